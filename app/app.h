@@ -1,0 +1,187 @@
+// app.h — the migration application's shared data and routines.
+#pragma once
+
+#include <string>
+
+#include "cv.h"
+
+// ---------------------------------------------------------------------------
+// State records and the migration table
+// ---------------------------------------------------------------------------
+constexpr int NUM_STATES = 51;   // 50 states and one record outside the apportionment
+constexpr int NUM_CODES = 57;    // state codes 0 .. 56
+constexpr int NO_STATE = 52;     // no state chosen (51 means "none under the pointer")
+constexpr int NO_RECORD = 51;    // state_of_code entry of a code without a record
+
+struct StateRecord {
+  char name[81];        // may contain single spaces
+  int32_t cur_pop;      // projected population, tens of persons
+  int32_t base_pop;     // population of the loaded decade, tens of persons
+  int32_t seats;        // House seats after apportionment (record 50 keeps 0)
+  int32_t index;        // state code, the key of every data file
+  uint8_t color;        // palette index on the map
+  double growth;        // yearly growth factor, 1 + rate / 1000
+  int32_t net_migration;   // hundreds of persons over the decade
+  int32_t net_immigration; // hundreds of persons over the decade
+  int32_t labelx, labely;  // label point in map coordinates
+};
+
+using MigrationTable = int32_t[NUM_STATES][NUM_STATES];
+
+extern StateRecord states[NUM_STATES];
+extern MigrationTable migration_table;   // [source][destination], hundreds
+extern int32_t state_of_code[NUM_CODES];
+extern int32_t data_year;
+extern int32_t projection_year;
+extern int32_t national_immigration;
+
+// ---------------------------------------------------------------------------
+// Configuration (relocan.rcf)
+// ---------------------------------------------------------------------------
+enum { GRAPH_NONE = 0, GRAPH_BMP_16 = 1, GRAPH_PS_GRAY = 2, GRAPH_PS_COLOR = 3, GRAPH_GIF_16 = 4 };
+
+extern std::string datapath, interfacefile, statesmap, statenames, statedata,
+    stategrowthrate, starthelpfile, abouthelpfile, overviewhelpfile, menuhelpfile,
+    windowhelpfile, modelhelpfile;
+extern int getname_on;
+extern int defaultyear;
+extern int graphfileformat;
+
+void read_configuration_file(void);  // relocan.rcf into the settings (fatal on failure)
+void read_configuration(void);       // the above, then CVinterfaceinit
+void reset_configuration(void);      // settings back to their defaults
+
+// ---------------------------------------------------------------------------
+// Data sets
+// ---------------------------------------------------------------------------
+extern CVpicture states_map;
+// How state names' colour words become palette indexes: CVcolorbyname in the
+// program, set at start-up; null (colour 0) where there is no interface.
+extern uint8_t (*state_color_lookup)(const char *name);
+
+void load_states_map(void);
+void load_state_names(void);
+void load_state_data(void);
+void load_growth_rates(void);
+void load_migrations(void);
+
+// ---------------------------------------------------------------------------
+// Model
+// ---------------------------------------------------------------------------
+void project_population(StateRecord *records, int span);
+void apportion_seats(StateRecord *records);
+
+// ---------------------------------------------------------------------------
+// Start-up, command table and selections
+// ---------------------------------------------------------------------------
+extern CVcommand app_commands[];
+extern int app_command_count;
+
+extern int first_draw_pending;  // no drawing until the first full repaint
+extern int selected_state;      // record shown in the state editor, or NO_STATE
+extern int move_source, move_dest;
+extern int map_click_mode;      // 0 select only, 1 also move source, 2 also destination
+extern int quit_pending;        // the Quit window is open
+extern char user_name[81];
+extern int login_started, login_done;
+
+// The platform's start-up values, handed unchanged to the window creation.
+struct StartupValues {
+  void *instance;
+  void *previnstance;
+  const char *cmdline;
+  int showmode;
+};
+const StartupValues &startup_values(void);
+
+int relocan_main(void *instance, void *previnstance, const char *cmdline, int showmode);
+void load_decade(void);
+
+// ---------------------------------------------------------------------------
+// Views that load_decade and the model redraw
+// ---------------------------------------------------------------------------
+void draw_map(void);
+void refresh_editor(void);
+void show_state_fields(void);
+void reset_year_buttons(void);
+void refresh_move_window(void);
+void update_move_buttons(void);
+void refresh_national_window(void);
+
+// The full repaint and the views it draws.
+void redraw_editor(void);          // the editor's window and fields, buttons untouched
+void editor_show_selection(void);  // a state was picked on the map
+void refresh_year_window(void);
+void move_picked(void);            // the move source or destination was picked
+extern int mig_window_open;        // a migration window is open
+void redraw_mig_window(void);
+int login_complete(void);          // Enter in the login prompt
+
+// Map view: the seat map or the grid of states by seats in "mapwin", and the
+// state under the pointer in "point_state".
+constexpr int MAP_COLS = 425;      // the states map is drawn and tested at this size
+constexpr int MAP_ROWS = 279;
+constexpr int COLOUR_TABLE = 58;   // colours of codes 0 .. 56, then of every code above
+void redraw_map_window(int frame); // frame: redraw the window itself too
+void redraw_point_state(void);
+void clear_point_state(void);
+void show_point_state(int code);
+// Paints w x h of the picture at (x, y) of the current window, border pixels
+// between regions in border, every other pixel in colours[its code].
+void draw_states_map(const CVpicture *pic, int x, int y, int w, int h, uint8_t border,
+                     const uint8_t colours[COLOUR_TABLE]);
+void sort_keys(int *key, int *companion, int lo, int hi);  // ascending, companion may be null
+void build_colour_table(uint8_t table[COLOUR_TABLE], uint8_t (*colour_of)(int code));
+uint8_t map_white_colour(void);    // "white", looked up at every draw_map
+int map_view_mode(void);           // 0 state map, 1 state grid
+int seat_order_at(int position);   // record at a position, fewest seats first
+int grid_hit(int x, int y);        // record under a point of the grid, or NO_RECORD
+
+// Help pages opened from the Help menu.
+extern int helpopen;
+extern std::string helppath;
+
+// ---------------------------------------------------------------------------
+// Commands (bound by name in the interface file)
+// ---------------------------------------------------------------------------
+#define APP_COMMAND(fn) int fn(const char *name, int x, int y, int code)
+APP_COMMAND(cmd_file);
+APP_COMMAND(cmd_doquit);
+APP_COMMAND(cmd_dosavesc);
+APP_COMMAND(cmd_get_map_pos);
+APP_COMMAND(cmd_redrawf);
+APP_COMMAND(cmd_gro_inc);
+APP_COMMAND(cmd_gro_d);
+APP_COMMAND(cmd_imm_inc);
+APP_COMMAND(cmd_imm_d);
+APP_COMMAND(cmd_inc_y);
+APP_COMMAND(cmd_dec_y);
+APP_COMMAND(cmd_mig_inc);
+APP_COMMAND(cmd_show_migs);
+APP_COMMAND(cmd_done_table);
+APP_COMMAND(cmd_go_to_map);
+APP_COMMAND(cmd_go_to_table);
+APP_COMMAND(cmd_done_map);
+APP_COMMAND(cmd_mig_d);
+APP_COMMAND(cmd_move_inc);
+APP_COMMAND(cmd_move_dec);
+APP_COMMAND(cmd_enter_source);
+APP_COMMAND(cmd_enter_dest);
+APP_COMMAND(cmd_decade);
+APP_COMMAND(cmd_d1960);
+APP_COMMAND(cmd_d1970);
+APP_COMMAND(cmd_d1980);
+APP_COMMAND(cmd_d1990);
+APP_COMMAND(cmd_inc_nat_imm);
+APP_COMMAND(cmd_dec_nat_imm);
+APP_COMMAND(cmd_helpprev);
+APP_COMMAND(cmd_helpnext);
+APP_COMMAND(cmd_helpdone);
+APP_COMMAND(cmd_showhelp);
+APP_COMMAND(cmd_help);
+APP_COMMAND(cmd_view);
+APP_COMMAND(cmd_selview);
+APP_COMMAND(cmd_run_model);
+APP_COMMAND(cmd_reallyquit);
+APP_COMMAND(cmd_cancelquit);
+APP_COMMAND(cmd_startup);

@@ -1,0 +1,88 @@
+// relocan.rcf: the configuration file, read once at start-up.
+#include <cstring>
+#include <strings.h>
+
+#include "app.h"
+
+std::string datapath, interfacefile, statesmap, statenames, statedata, stategrowthrate,
+    starthelpfile, abouthelpfile, overviewhelpfile, menuhelpfile, windowhelpfile, modelhelpfile;
+int getname_on = 0;
+int defaultyear = 1980;
+int graphfileformat = GRAPH_NONE;
+
+namespace {
+
+struct WordSetting {
+  const char *key;
+  std::string *value;
+};
+
+const WordSetting word_settings[] = {
+    {"datapath=", &datapath},
+    {"interfacefile=", &interfacefile},
+    {"statesmap=", &statesmap},
+    {"statenames=", &statenames},
+    {"statedata=", &statedata},
+    {"stategrowthrate=", &stategrowthrate},
+    {"starthelpfile=", &starthelpfile},
+    {"abouthelpfile=", &abouthelpfile},
+    {"overviewhelpfile=", &overviewhelpfile},
+    {"menuhelpfile=", &menuhelpfile},
+    {"windowhelpfile=", &windowhelpfile},
+    {"modelhelpfile=", &modelhelpfile},
+};
+
+int graph_format_of(const char *word) {
+  static const char *const names[] = {"BMP_16", "PS_GRAY", "PS_COLOR", "GIF_16"};
+  for (int i = 0; i < 4; i++)
+    if (strcasecmp(word, names[i]) == 0) return i + 1;
+  return GRAPH_NONE;
+}
+
+// Keys are matched with letter case significant; unknown keys are ignored
+// and their values skipped as ordinary words.
+int config_callback(const char *keyword, int phase, long) {
+  if (phase != DB_KEYWORD) return 1;
+  char word[81];
+  for (const WordSetting &s : word_settings) {
+    if (strcmp(keyword, s.key) == 0) {
+      if (!CVrdstring(word, 80)) return 0;
+      *s.value = word;
+      return 1;
+    }
+  }
+  if (strcmp(keyword, "getname=") == 0) {
+    getname_on = CVrdboolean();
+  } else if (strcmp(keyword, "defaultyear=") == 0) {
+    defaultyear = CVrdinteger();
+  } else if (strcmp(keyword, "graphfileformat=") == 0) {
+    if (!CVrdstring(word, 80)) return 0;
+    graphfileformat = graph_format_of(word);
+  }
+  return 1;
+}
+
+}  // namespace
+
+void reset_configuration(void) {
+  for (const WordSetting &s : word_settings) s.value->clear();
+  getname_on = 0;
+  defaultyear = 1980;
+  graphfileformat = GRAPH_NONE;
+}
+
+void read_configuration_file(void) {
+  FILE *f = CVopenfile("relocan.rcf", "rb");
+  if (!f) CVerror(-1, "Unable to open configuration file.\n");
+  int ok = CVrddatabase(f, config_callback, "AP_config", 0);
+  fclose(f);
+  if (!ok) CVerror(-1, "Error while reading configuration file.\n");
+}
+
+void read_configuration(void) {
+  read_configuration_file();
+  const StartupValues &sv = startup_values();
+  CVsetcommands(app_commands, app_command_count);
+  CVinterfaceinit("Relocan", interfacefile.c_str(), BSTORE, "wt", 16, sv.instance,
+                  sv.previnstance, sv.cmdline, sv.showmode);
+}

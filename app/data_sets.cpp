@@ -1,0 +1,278 @@
+// Loading the states map, the state names and one decade's data sets.
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app.h"
+
+uint8_t (*state_color_lookup)(const char *name) = nullptr;
+
+namespace {
+
+// The map picture points into this buffer for the whole run.
+std::vector<uint16_t> map_buffer;
+
+// The order of the migration table's rows and columns; it stays from one
+// migration file to the next.
+int32_t mig_order[NUM_STATES];
+int32_t mig_checksum;
+
+std::string format_path(const char *fmt, auto... args) {
+  int n = snprintf(nullptr, 0, fmt, args...);
+  std::string s(n > 0 ? n : 0, '\0');
+  snprintf(s.data(), s.size() + 1, fmt, args...);
+  return s;
+}
+
+// Record number of a code, or NO_RECORD for codes without a record or out of
+// range (which the shipped data never hold; they are skipped, not stored).
+int record_of(int code) {
+  return (code >= 0 && code < NUM_CODES) ? state_of_code[code] : NO_RECORD;
+}
+
+// A migration or immigration value in the file's unit becomes hundreds: the
+// division truncates toward zero and only a remainder above 49 adds one.
+int32_t hundreds_of(int32_t v) { return v / 100 + (v % 100 > 49 ? 1 : 0); }
+
+int32_t clamp32(long long v) {
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+
+int decade_suffix(void) { return data_year - 1900; }
+
+// Opens, reads and closes one data set; the two messages are fatal.
+void load_database(const std::string &path, const char *mode, CVdatabasecallback cb,
+                   const char *tag, const std::string &open_msg, const std::string &read_msg) {
+  FILE *f = CVopenfile(path.c_str(), mode);
+  if (!f) CVerror(-1, "%s", open_msg.c_str());
+  int ok = CVrddatabase(f, cb, tag, 0);
+  fclose(f);
+  if (!ok) CVerror(-1, "%s", read_msg.c_str());
+}
+
+// Reads a format statement that must hold `want` keywords.
+int read_format(int want, int *count, char kw[11][13]) {
+  return CVrdformat(count, kw) && *count == want;
+}
+
+int names_callback(const char *keyword, int phase, long) {
+  if (phase != DB_KEYWORD || strcmp(keyword, "format=") != 0) return 1;
+  static const char *const expected[5] = {"index", "name", "color", "labelx", "labely"};
+  int count;
+  char kw[11][13];
+  if (!CVrdformat(&count, kw)) return 0;
+  if (count != 5) {
+    CVerror(0, "Wrong number of data items in name database.\n");
+    return 0;
+  }
+  for (int i = 0; i < 5; i++) {
+    if (strcmp(kw[i], expected[i]) != 0) {
+      CVerror(0, "Wrong data items in name database.\n");
+      return 0;
+    }
+  }
+  for (StateRecord &s : states) s.name[0] = '\0';
+  for (int32_t &r : state_of_code) r = NO_RECORD;
+  for (int k = 0; k < NUM_STATES; k++) {
+    StateRecord &s = states[k];
+    s.index = CVrdinteger();
+    if (s.index < 0 || s.index >= NUM_CODES) {
+      CVerror(0, "State code %d out of range in name database.\n", s.index);
+      return 0;
+    }
+    state_of_code[s.index] = k;
+    char word[81];
+    if (!CVrdspacedstring(s.name, 80)) return 0;
+    if (!CVrdstring(word, 80)) return 0;
+    s.color = state_color_lookup ? state_color_lookup(word) : 0;
+    s.labelx = CVrdinteger();
+    s.labely = CVrdinteger();
+  }
+  return 1;
+}
+
+int state_data_callback(const char *keyword, int phase, long) {
+  if (phase != DB_KEYWORD || strcmp(keyword, "format=") != 0) return 1;
+  static const char *const expected[3] = {"index", "name", "pop"};
+  int count;
+  char kw[11][13];
+  if (!CVrdformat(&count, kw)) return 0;
+  if (count != 3) {
+    CVerror(0, "Wrong number of data items in %d database.\n", data_year);
+    return 0;
+  }
+  for (int i = 0; i < 3; i++) {
+    if (strcmp(kw[i], expected[i]) != 0) {
+      CVerror(0, "Wrong data items in %d data.\n", data_year);
+      return 0;
+    }
+  }
+  for (int k = 0; k < NUM_STATES; k++) {
+    int code = CVrdinteger();
+    char name[81];
+    CVrdspacedstring(name, 80);
+    int32_t p = CVrdinteger();
+    int r = record_of(code);
+    if (r == NO_RECORD) continue;
+    states[r].base_pop = clamp32(static_cast<long long>(p) * 10);
+    states[r].cur_pop = states[r].base_pop;
+    states[r].net_migration = 0;
+  }
+  return 1;
+}
+
+int growth_callback(const char *keyword, int phase, long) {
+  if (phase != DB_KEYWORD) return 1;
+  if (strcmp(keyword, "format=") == 0) {
+    int count;
+    char kw[11][13];
+    if (!read_format(2, &count, kw)) return 0;
+  }
+  for (int k = 0; k < 56; k++) {
+    int code = CVrdinteger();
+    double rate = CVrdreal();
+    int r = record_of(code);
+    if (r != NO_RECORD) states[r].growth = rate / 1000.0 + 1.0;
+  }
+  return 1;
+}
+
+bool is_keyword(const char *keyword, const char *plain) {
+  return strcmp(keyword, plain) == 0 || (keyword[0] == '\r' && strcmp(keyword + 1, plain) == 0);
+}
+
+void read_migtable(void) {
+  for (int i = 0; i < NUM_STATES; i++) {
+    for (int j = 0; j < NUM_STATES; j++) {
+      int32_t v = CVrdinteger();
+      // int32 sum as the file's writer computed it, wrapping without overflow
+      mig_checksum = static_cast<int32_t>(static_cast<uint32_t>(mig_checksum) + static_cast<uint32_t>(v));
+      int32_t m = hundreds_of(v);
+      int src = record_of(mig_order[i]);
+      int dst = record_of(mig_order[j]);
+      if (src == NO_RECORD || dst == NO_RECORD) continue;
+      migration_table[src][dst] = m;
+      states[src].net_migration -= m;
+      states[dst].net_migration += m;
+    }
+  }
+}
+
+int migration_callback(const char *keyword, int phase, long) {
+  if (phase != DB_KEYWORD) {
+    mig_checksum = 0;
+    return 1;
+  }
+  if (is_keyword(keyword, "format=")) {
+    int count;
+    char kw[11][13];
+    if (!CVrdformat(&count, kw)) {
+      CVerror(0, "Can't read format in migration database.\n|%s|\n", keyword);
+      return 0;
+    }
+    if (count != 1) {
+      CVerror(0, "Bad # of format words in migration database:%ld\n", static_cast<long>(count));
+      return 0;
+    }
+    if (strcmp(kw[0], "fipscode") == 0) {
+      for (int32_t &code : mig_order) code = CVrdinteger();
+    } else if (strcmp(kw[0], "migtable") == 0) {
+      read_migtable();
+    }
+    char word[81];
+    if (!CVrdstring(word, 80)) return 0;
+    if (strcmp(word, "endformat") != 0 && strcmp(word, "\rendformat") != 0 &&
+        strcmp(word, "\nendformat") != 0) {
+      CVerror(0, "endformat expected in %d migration database.\n|%s|\n", data_year, word);
+      return 0;
+    }
+    return 1;
+  }
+  if (is_keyword(keyword, "checksum=")) {
+    if (CVrdinteger() != mig_checksum) {
+      CVerror(0, "Checksums don't match in %d migration database.\n", data_year);
+      return 0;
+    }
+    return 1;
+  }
+  CVerror(0, "Unknown error in %d migration database.\n", data_year);
+  return 0;
+}
+
+int immigration_callback(const char *keyword, int phase, long) {
+  if (phase != DB_KEYWORD) {
+    national_immigration = 0;
+    return 1;
+  }
+  if (strcmp(keyword, "format=") == 0) {
+    int count;
+    char kw[11][13];
+    if (!read_format(5, &count, kw)) return 0;
+  }
+  int column = (data_year - 1960) / 10;
+  if (column < 0 || column > 3 || (data_year - 1960) % 10 != 0) {
+    CVerror(0, "No immigration figures for %d.\n", data_year);
+    return 0;
+  }
+  for (int k = 0; k < NUM_STATES; k++) {
+    int code = CVrdinteger();
+    int32_t v[4];
+    for (int32_t &x : v) x = CVrdinteger();
+    int r = record_of(code);
+    if (r != NO_RECORD) states[r].net_immigration = hundreds_of(v[column]);
+  }
+  return 1;
+}
+
+}  // namespace
+
+void load_states_map(void) {
+  std::string path = datapath + statesmap;
+  FILE *f = CVopenfile(path.c_str(), "rb");
+  if (!f) CVerror(-1, "Unable to open states map.\n");
+  long size = CVfilesize(f);
+  try {
+    map_buffer.assign(size > 8 ? (size - 8 + 1) / 2 : 1, 0);
+  } catch (const std::bad_alloc &) {
+    fclose(f);
+    CVerror(-1, "Unable to allocate space for map.\n");
+  }
+  int ok = CVreadpicture(f, &states_map, map_buffer.data());
+  fclose(f);
+  if (!ok) CVerror(-1, "Unable to initialize map.\n");
+}
+
+void load_state_names(void) {
+  load_database(datapath + statenames, "r", names_callback, "STATE_NAMES",
+                "Unable to open state names file.\n", "Error while reading STATE_NAMES.\n");
+}
+
+void load_state_data(void) {
+  int yy = decade_suffix();
+  load_database(format_path("%s%s%d", datapath.c_str(), statedata.c_str(), yy), "r",
+                state_data_callback, format_path("STATE_DATA%d", yy).c_str(),
+                format_path("Unable to open state data file for %d.\n", data_year),
+                "Error while reading STATE_DATA.\n");
+}
+
+void load_growth_rates(void) {
+  int yy = decade_suffix();
+  load_database(format_path("%s%d%s", datapath.c_str(), yy, stategrowthrate.c_str()), "r",
+                growth_callback, format_path("%dGrowthRates", yy).c_str(),
+                format_path("Unable to open state growth rate file for %d.\n", data_year),
+                "Error while reading state growth rates.\n");
+}
+
+void load_migrations(void) {
+  int yy = decade_suffix();
+  int d = yy / 10;
+  load_database(format_path("%sST_MIG%d%d.DAT", datapath.c_str(), d - 1, d), "rb",
+                migration_callback, format_path("ST_MIG%d", yy).c_str(),
+                format_path("Unable to open migration database for year: %d", data_year),
+                format_path("Error while reading migrations for year: %d", data_year));
+  load_database(datapath + "IMMIG.DAT", "rb", immigration_callback, "STATE_IMM",
+                "Unable to open immigration database.\n", "Error while reading immigrations.\n");
+}

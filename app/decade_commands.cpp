@@ -1,0 +1,20 @@
+// decade_commands.cpp — the Decade menu: reload a census decade, always,
+// also the one already loaded (every edit is dropped).
+#include "app.h"
+
+namespace {
+
+int read_decade(int year) {
+  data_year = year;
+  projection_year = year;
+  CVwriteoutputlog("User is reading %d data.\n", year);
+  load_decade();
+  return 1;
+}
+
+}  // namespace
+
+APP_COMMAND(cmd_d1960) { (void)name, (void)x, (void)y, (void)code; return read_decade(1960); }
+APP_COMMAND(cmd_d1970) { (void)name, (void)x, (void)y, (void)code; return read_decade(1970); }
+APP_COMMAND(cmd_d1980) { (void)name, (void)x, (void)y, (void)code; return read_decade(1980); }
+APP_COMMAND(cmd_d1990) { (void)name, (void)x, (void)y, (void)code; return read_decade(1990); }

@@ -1,0 +1,26 @@
+// quit_commands.cpp — leaving through the "Quit" window, which asks first.
+#include "app.h"
+
+APP_COMMAND(cmd_doquit) {
+  (void)name, (void)x, (void)y, (void)code;
+  quit_pending = 1;
+  CVopenwindow("Quit", 1, 1);
+  return 1;
+}
+
+APP_COMMAND(cmd_cancelquit) {
+  (void)name, (void)x, (void)y, (void)code;
+  quit_pending = 0;
+  CVclosewindow("Quit");
+  return 1;
+}
+
+// Logged even when the login never completed: the name is then empty.
+APP_COMMAND(cmd_reallyquit) {
+  (void)name, (void)x, (void)y, (void)code;
+  if (getname_on) {
+    CVwriteoutputlog("User %s exiting.\n", user_name);
+    CVwriteoutputlog("\n\n");
+  }
+  CVquit(nullptr);
+}

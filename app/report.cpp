@@ -1,0 +1,78 @@
+// relocan-report: one decade's populations, projection and seats as CSV, for
+// teachers preparing a lesson. Reads relocan.rcf in the current directory and
+// the data sets it names, with the program's own loaders and model.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app.h"
+#include "report.h"
+
+namespace {
+
+bool parse_int(const char *s, int *out) {
+  if (!s || !*s) return false;
+  char *end;
+  long v = strtol(s, &end, 10);
+  if (*end || v < -100000 || v > 100000) return false;
+  *out = static_cast<int>(v);
+  return true;
+}
+
+int usage(const char *msg) {
+  fprintf(stderr, "relocan-report: %s\n", msg);
+  fprintf(stderr, "usage: relocan-report [--decade 1960|1970|1980|1990] [--year YEAR]\n");
+  return 2;
+}
+
+// Names hold no commas in the shipped data, but a teacher's own file might.
+std::string csv_field(const char *s) {
+  if (!strpbrk(s, ",\"\n")) return s;
+  std::string q = "\"";
+  for (const char *p = s; *p; p++) {
+    if (*p == '"') q += '"';
+    q += *p;
+  }
+  return q + '"';
+}
+
+}  // namespace
+
+int report_main(int argc, char **argv, FILE *out) {
+  int decade = 0, year = 0;
+  bool have_decade = false, have_year = false;
+  for (int i = 1; i < argc; i++) {
+    const char *a = argv[i];
+    const char *v = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (strcmp(a, "--decade") == 0) {
+      if (!parse_int(v, &decade) || decade < 1960 || decade > 1990 || decade % 10)
+        return usage("--decade takes 1960, 1970, 1980 or 1990");
+      have_decade = true;
+      i++;
+    } else if (strcmp(a, "--year") == 0) {
+      if (!parse_int(v, &year)) return usage("--year takes a year");
+      have_year = true;
+      i++;
+    } else {
+      return usage("unknown option");
+    }
+  }
+
+  read_configuration_file();
+  data_year = have_decade ? decade : defaultyear;
+  projection_year = have_year ? year : data_year;
+  load_state_names();
+  load_state_data();
+  load_growth_rates();
+  load_migrations();
+  project_population(states, projection_year - data_year);
+
+  fprintf(out, "fips,state,population,projected,seats\n");
+  for (const StateRecord &s : states) {
+    fprintf(out, "%d,%s,%lld,%lld,%d\n", s.index, csv_field(s.name).c_str(),
+            static_cast<long long>(s.base_pop) * 10, static_cast<long long>(s.cur_pop) * 10,
+            s.seats);
+  }
+  fflush(out);
+  return ferror(out) ? 1 : 0;
+}

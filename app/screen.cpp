@@ -1,0 +1,63 @@
+// screen.cpp — the full repaint, which also keeps the login prompt on show
+// until the user has given a name, and the end of the login.
+#include "app.h"
+
+namespace {
+
+void open_login_prompt(void) {
+  CVprompttext(CVgetmessage("loginmsg"), 0, login_complete, CVcolorbyname("loginfg"), user_name);
+}
+
+}  // namespace
+
+// Windows that lie over the others are repainted last.
+APP_COMMAND(cmd_redrawf) {
+  (void)name, (void)x, (void)y, (void)code;
+  CVPsetfont(15);
+  if (getname_on && !login_done) {
+    if (login_started) open_login_prompt();
+    return 1;
+  }
+  CVredrawwindow("root");
+  CVshowversion("version.txt");
+  CVredrawwindow("message");
+  redraw_editor();
+  refresh_editor();
+  redraw_map_window(1);
+  redraw_point_state();
+  refresh_national_window();
+  refresh_move_window();
+  refresh_year_window();
+  if (mig_window_open) redraw_mig_window();
+  else if (helpopen) CVshowhelppage(helppath.c_str(), 3, 1, -1);
+  if (quit_pending) CVredrawwindow("Quit");
+  CVshowhint(-1);
+  first_draw_pending = 0;
+  return 1;
+}
+
+int login_complete(void) {
+  CVshowhint(1);
+  login_done = 1;
+  login_started = 0;
+  CVwriteoutputlog("User is: %s\n", user_name);
+  return cmd_redrawf(nullptr, 0, 0, 0);
+}
+
+APP_COMMAND(cmd_startup) {
+  (void)name, (void)x, (void)y, (void)code;
+  CVdisablefunction("startup");
+  if (getname_on) {
+    login_started = 1;
+    open_login_prompt();
+  }
+  return 1;
+}
+
+// Screen pictures need the capture writers, which this build does not have
+// yet: the alert says that nothing was saved.
+APP_COMMAND(cmd_dosavesc) {
+  (void)name, (void)x, (void)y, (void)code;
+  CVPbeep();
+  return 1;
+}

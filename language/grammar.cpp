@@ -1,0 +1,146 @@
+// grammar.cpp — the statement loop, operands, colour conversion and the
+// loader's allocations.
+#include "grammar.h"
+
+#include "scanner.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+static struct {
+  ParserState parser;
+  int allocsleft = -1;  // test hook: allocations until one fails, -1 never
+} G;
+
+ParserState &parser(void) { return G.parser; }
+
+int nextrecord(int &next, int count) {
+  if (next >= count) {
+    std::fprintf(stderr, "interface loader: the interface file changed between the two passes\n");
+    std::exit(2);
+  }
+  return next++;
+}
+
+void parsereset(bool filling) {
+  std::vector<std::string> popupnames = std::move(G.parser.popupnames);
+  G.parser = ParserState{};
+  G.parser.filling = filling;
+  if (filling) G.parser.popupnames = std::move(popupnames);
+}
+
+void loadfatal(const char *fmt, ...) {
+  char message[1024];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(message, sizeof message, fmt, ap);
+  va_end(ap);
+  CVerror(-1, "%s", message);
+  std::fprintf(stderr, "interface loader: the fatal error report returned\n");
+  std::exit(2);
+}
+
+void expect(int token) {
+  if (scan() != token) scanerror("parse error");
+}
+
+int number(void) {
+  expect(TK_NUMBER);
+  return tokenvalue.number;
+}
+
+std::string name(void) {
+  expect(TK_NAME);
+  return tokenvalue.text;
+}
+
+std::string text(void) {
+  expect(TK_STRING);
+  return tokenvalue.text;
+}
+
+bool optional(int token) {
+  int t = scan();
+  if (t == TK_CLOSE) return false;
+  if (t != token) scanerror("parse error");
+  return true;
+}
+
+static bool allocfails(void) {
+  if (G.allocsleft < 0) return false;
+  if (G.allocsleft == 0) return true;
+  G.allocsleft--;
+  return false;
+}
+
+void failallocafter(int n) { G.allocsleft = n; }
+
+char *copytext(const std::string &s) {
+  if (allocfails()) return nullptr;
+  char *p = static_cast<char *>(std::malloc(s.size() + 1));
+  if (p) std::memcpy(p, s.c_str(), s.size() + 1);
+  return p;
+}
+
+void *allocrecords(size_t n, size_t size) {
+  if (allocfails()) return nullptr;
+  return std::calloc(n ? n : 1, size);
+}
+
+// Palette names first, then one level of aliases.
+uint8_t convertcolor(const char *const *aliases, const char *const *aliascolors, const char *c) {
+  const char *const *names = PaletteNames;
+  int i = findcolorname(c, names);
+  if (i < 0) {
+    int a = findcolorname(c, aliases);
+    if (a >= 0) i = findcolorname(aliascolors[a], names);
+  }
+  if (i < 0) loadfatal("convertcolor: color alias not found.\n\tAlias = |%s|\n", c);
+  return static_cast<uint8_t>(i);
+}
+
+uint8_t colour(const std::string &operand) {
+  return convertcolor(Aliases, AliasColors, operand.c_str());
+}
+
+CVcommandfunc command(const std::string &operand) { return findcommand(operand.c_str(), 1); }
+
+// Markers stand alone; every other statement is a keyword and its operands.
+static void statement(int t) {
+  switch (t) {
+    case TK_PALETTE:
+    case TK_END: return;
+    case TK_OPEN: palette_entry(); return;
+    case TK_ALIAS: alias_statement(); return;
+    case TK_HIGHLIGHT: highlight_statement(); return;
+    case TK_SPEEDUP: speedup_statement(); return;
+    case TK_COLORLIST: colorlist_statement(); return;
+    case TK_BUTTONSTUFF: buttonstuff_statement(); return;
+    case TK_CANCEL: cancel_statement(); return;
+    case TK_FUNCTION: function_statement(); return;
+    case TK_REDRAWFUNC: redrawfunc_statement(); return;
+    case TK_MSG: msg_statement(); return;
+    case TK_POPUP: popup_statement(); return;
+    case TK_PLABEL: plabel_statement(); return;
+    case TK_WINDOW: window_statement(); return;
+    case TK_BUTTON: button_statement(tokenvalue.number); return;
+    case TK_DRAGAREA: dragarea_statement(); return;
+    case TK_LINE: line_statement(); return;
+    case TK_RECT: rect_statement(); return;
+    case TK_LABEL: label_statement(tokenvalue.number); return;
+    case TK_FIELD: field_statement(); return;
+    default: scanerror("parse error");
+  }
+}
+
+// file -> statement | file statement
+void parse(void) {
+  for (int t = scan(); t != TK_EOF; t = scan()) {
+    statement(t);
+    G.parser.statements++;
+  }
+  if (G.parser.statements == 0) scanerror("parse error");
+}

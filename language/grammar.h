@@ -1,0 +1,87 @@
+// grammar.h — the interface file's statements (internal to the loader).
+#pragma once
+
+#include "cv.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Both passes run the same grammar; the counting pass only counts, the
+// filling pass fills the tables allocated in between.
+struct ParserState {
+  bool filling = false;
+  int statements = 0;
+  // Counting pass: one entry per window and per popup so far.
+  std::vector<int> nbuttons;
+  std::vector<int> ngraphics;
+  std::vector<int> nitems;
+  std::vector<std::string> popupnames;  // kept for the filling pass
+  int nfunctions = 0;
+  int nmessages = 0;
+  int nfields = 0;
+  // Filling pass: the current window and popup (-1 none) and next records.
+  int window = -1;
+  int nextbutton = 0;
+  int nextgraphic = 0;
+  int popup = -1;
+  int nextitem = 0;
+  int nextwindow = 0;
+  int nextpopup = 0;
+  int nextfunction = 0;
+  int nextmessage = 0;
+  int nextfield = 0;
+};
+ParserState &parser(void);
+// next++, or an internal fault when the filling pass finds more records than
+// the counting pass did (the file changed between the passes).
+int nextrecord(int &next, int count);
+
+void parsereset(bool filling);  // before each pass
+void parse(void);               // the whole file; a syntax error is fatal
+
+// Operands. Each reads one token and reports "parse error" when it is not
+// of the kind asked for.
+void expect(int token);
+int number(void);
+std::string name(void);
+std::string text(void);
+// After the fixed operands: false at ")", true when one more operand of
+// kind token follows (the caller reads its value, then the ")").
+bool optional(int token);
+
+// Heap copy owned by a record; null when memory is short.
+char *copytext(const std::string &s);
+// Zeroed array of n records, at least one byte; null when memory is short.
+void *allocrecords(size_t n, size_t size);
+// Tests: make the allocation after the next n ones fail (-1: never).
+void failallocafter(int n);
+
+uint8_t convertcolor(const char *const *aliases, const char *const *aliascolors, const char *colour);
+uint8_t colour(const std::string &operand);   // convertcolor with the tables' aliases
+CVcommandfunc command(const std::string &operand);  // "@" skipped
+
+// Fatal report through CVerror with code -1; never returns.
+[[noreturn, gnu::format(printf, 1, 2)]] void loadfatal(const char *fmt, ...);
+
+// The statements, each called after its keyword token.
+void palette_entry(void);
+void alias_statement(void);
+void highlight_statement(void);
+void speedup_statement(void);
+void colorlist_statement(void);
+void buttonstuff_statement(void);
+void cancel_statement(void);
+void function_statement(void);
+void redrawfunc_statement(void);
+void msg_statement(void);
+void popup_statement(void);
+void plabel_statement(void);
+void window_statement(void);
+void button_statement(int bold);
+void dragarea_statement(void);
+void line_statement(void);
+void rect_statement(void);
+void label_statement(int bold);
+void field_statement(void);

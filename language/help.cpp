@@ -1,0 +1,157 @@
+// help.cpp — help files shown a page at a time in the window "help", and the
+// one-line version notice in the window "root".
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cv.h"
+
+namespace {
+
+constexpr int HELPCOLS = 80;   // characters of a display line
+constexpr int HELPROWS = 25;   // display lines of a page
+constexpr int FORMFEED = 12;
+constexpr int VERSIONMAX = 79;
+
+struct Help {
+  int helppage = 0;        // pages before the next one to show
+  std::string versionline; // empty until the version file gave a line
+};
+Help H;
+
+// Reads one display line (its line end consumed, a line of exactly 80
+// characters keeping its own). False when the file had nothing left.
+bool readline(FILE *f, std::string &line, bool &ended) {
+  line.clear();
+  int c = 0;
+  while (int(line.size()) < HELPCOLS && (c = getc(f)) != EOF && c != '\n') line += char(c);
+  if (c == EOF) ended = true;
+  if (int(line.size()) == HELPCOLS) {
+    int next = getc(f);
+    if (next == EOF) ended = true;
+    else if (next != '\n') ungetc(next, f);
+  }
+  return !line.empty() || c == '\n';
+}
+
+// Reads one page, handing each display line to show (null: skip). Returns
+// the number of lines; formfeed tells whether a form-feed line ended it.
+template <typename Show>
+int readpage(FILE *f, bool &ended, bool &formfeed, Show show) {
+  std::string line;
+  formfeed = false;
+  int n = 0;
+  while (n < HELPROWS && !ended && readline(f, line, ended)) {
+    show(n, line);
+    n++;
+    if (line.find(char(FORMFEED)) != std::string::npos) {
+      formfeed = true;
+      break;
+    }
+  }
+  return n;
+}
+
+void setbuttons(bool ended, bool firstpage) {
+  if (ended && firstpage) {
+    CVhidebutton("help", "helpnext", 1);
+    CVhidebutton("help", "helpprev", 1);
+  } else if (ended) {
+    CVdisablebutton("help", "helpnext", 1);
+    CVenablebutton("help", "helpprev", 1);
+  } else {
+    CVenablebutton("help", "helpnext", 1);
+    if (firstpage) CVdisablebutton("help", "helpprev", 1);
+    else CVenablebutton("help", "helpprev", 1);
+  }
+}
+
+}  // namespace
+
+int CVshowhelppage(const char *path, int mode, int usebstore, int hint) {
+  int oldfont = CVPgetfont();
+  int oldcolor = CVPgetcolor();
+  CVshowhint(hint);
+  switch (mode) {
+    case 0:
+      CVopenwindow("help", usebstore, 1);
+      H.helppage = 0;
+      break;
+    case 1:
+      CVredrawwindow("help");
+      break;
+    case 2:
+      H.helppage = H.helppage > 2 ? H.helppage - 2 : 0;
+      CVredrawwindow("help");
+      break;
+    case 3:
+      H.helppage = H.helppage > 1 ? H.helppage - 1 : 0;
+      CVredrawwindow("help");
+      break;
+    default:
+      break;
+  }
+  auto restore = [&] {
+    CVPsetfont(oldfont);
+    CVPsetcolor(oldcolor);
+  };
+  FILE *f = CVopenfile(path, "r");
+  if (!f) {
+    CVdisablebutton("help", "helpnext", 1);
+    CVdisablebutton("help", "helpprev", 1);
+    CVPsetfont(10);
+    CVPsetcolor(Win[curwin].fg);
+    CVwwrite(15, 13, "Unable to open this help file");
+    restore();
+    return 0;
+  }
+  bool ended = false, formfeed = false;
+  for (int p = 0; p < H.helppage && !ended; p++) readpage(f, ended, formfeed, [](int, const std::string &) {});
+  CVPsetfont(10);
+  CVPsetcolor(Win[curwin].fg);
+  int n = readpage(f, ended, formfeed, [](int k, const std::string &line) {
+    CVwwrite(15, 13 * (k + 1), line.c_str());
+  });
+  if (n == HELPROWS && !formfeed && !ended) {
+    int c = getc(f);
+    if (c == EOF) ended = true;
+    else ungetc(c, f);
+  }
+  setbuttons(ended, H.helppage == 0);
+  H.helppage++;
+  fclose(f);
+  restore();
+  return 1;
+}
+
+void CVshowversion(const char *path) {
+  if (H.versionline.empty()) {
+    FILE *f = CVopenfile(path, "r");
+    if (!f) {
+      CVerror(0, "Can't open version file |%s|\n", path);
+    } else {
+      char line[VERSIONMAX + 1];
+      while (fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, "Version", 7) == 0) {
+          H.versionline = line;
+          break;
+        }
+      }
+      fclose(f);
+    }
+  }
+  if (H.versionline.empty()) return;
+  int win = curwin;
+  int oldfont = CVPgetfont();
+  int oldcolor = CVPgetcolor();
+  int x = 0, y = 0;
+  uint8_t color = 0;
+  CVgetfield("VERSION", &x, &y, nullptr, nullptr, &color);
+  CVsetwindow("root");
+  CVPsetfont(10);
+  CVPsetcolor(color);
+  CVwwrite(x, y + CVPfontascent(), H.versionline.c_str());
+  CVselectwindow(win);
+  CVPsetfont(oldfont);
+  CVPsetcolor(oldcolor);
+}

@@ -1,0 +1,116 @@
+// prompt.cpp — typing one line of text into the field "login" of the window
+// "login"; Enter closes the prompt and calls the caller's done routine.
+#include <cstring>
+#include <string>
+
+#include "cv.h"
+
+namespace {
+
+constexpr int PROMPTMAX = 80;  // characters the buffer holds, NUL apart
+
+struct Prompt {
+  char own[PROMPTMAX + 1];  // used when the caller gives no buffer
+  char *buf = own;
+  CVpromptdone done = nullptr;
+  int color = 0;
+  int open = 0;
+};
+Prompt P;
+
+struct FieldBox {
+  int x, y, w, h;
+  uint8_t color;
+};
+
+FieldBox loginfield(void) {
+  FieldBox f{};
+  CVgetfield("login", &f.x, &f.y, &f.w, &f.h, &f.color);
+  return f;
+}
+
+// Clears the field and writes text in the prompt colour; the bold font is set.
+void showtext(const FieldBox &f, const char *text) {
+  CVPsetcolor(f.color);
+  CVwfillrect(f.x, f.y, f.w, f.h);
+  CVPsetcolor(P.color);
+  CVwwrite(f.x + 3, f.y + 14, text);
+}
+
+}  // namespace
+
+void CVprompttext(const char *prompt, int usebstore, CVpromptdone done, int color,
+                  char *buffer) {
+  P.buf = buffer ? buffer : P.own;
+  int oldcolor = CVPgetcolor();
+  int oldfont = CVPgetfont();
+  P.done = done;
+  P.color = color;
+  keyhook = CVpromptkey;
+  if (P.open) {
+    CVredrawwindow("login");
+    CVsetwindow("login");
+  } else {
+    CVopenwindow("login", usebstore, 1);
+    P.open = 1;
+  }
+  CVPsetfont(15);
+  FieldBox f = loginfield();
+  CVPsetcolor(f.color);
+  CVwfillrect(f.x, f.y, f.w, f.h);
+  const char *text = prompt ? prompt : "";
+  CVPsetcolor(Win[curwin].fg);
+  CVwwrite(f.x + f.w / 2 - CVPtextwidth(text) / 2, f.y - 10, text);
+  CVframefield("login", "login", darkcolor, lightcolor);
+  // The buffer is the caller's: never read past its 81 bytes.
+  std::string shown(P.buf, strnlen(P.buf, PROMPTMAX));
+  if (shown.size() < PROMPTMAX) shown += '_';
+  CVPsetcolor(P.color);
+  CVwwrite(f.x + 3, f.y + 14, shown.c_str());
+  CVPsetcolor(oldcolor);
+  CVPsetfont(oldfont);
+}
+
+int CVpromptkey(int x, int y, int key) {
+  (void)x, (void)y;
+  char current[CV_NAMEBUF];
+  if (CVstrcmpi(CVgetwindowname(current), "login") != 0) return 0;
+  int oldcolor = CVPgetcolor();
+  int oldfont = CVPgetfont();
+  CVPsetfont(15);
+  CVsetwindow("login");
+  FieldBox f = loginfield();
+  auto restore = [&] {
+    CVPsetcolor(oldcolor);
+    CVPsetfont(oldfont);
+    CVsetwindow(current);
+  };
+  size_t len = strnlen(P.buf, PROMPTMAX);
+  P.buf[len] = 0;
+  if (key == 13) {
+    keyhook = nullptr;
+    CVclosewindow("login");
+    P.open = 0;
+    restore();
+    return P.done ? P.done() : 1;
+  }
+  if (key >= 32 && key <= 126) {
+    if (len < size_t(PROMPTMAX)) {
+      std::string longer = std::string(P.buf, len) + char(key);
+      if (CVPtextwidth(longer.c_str()) <= f.w - 6) {
+        P.buf[len++] = char(key);
+        P.buf[len] = 0;
+      }
+    }
+  } else if (key == 8) {
+    if (len > 0) P.buf[--len] = 0;
+  }
+  std::string shown(P.buf, len);
+  if (len < size_t(PROMPTMAX)) {
+    shown += '_';
+    if (CVPtextwidth(shown.c_str()) > f.w - 6) shown.pop_back();
+  }
+  showtext(f, shown.c_str());
+  restore();
+  return 1;
+}

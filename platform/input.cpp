@@ -1,0 +1,110 @@
+// input.cpp — notifications into events, window placement, the main loop.
+#include "input.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "surface.h"
+
+namespace {
+
+struct Input {
+  CVevent current;
+};
+
+Input I = {{CVTICK, 0, 0, 0}};
+
+void set_key(CVevent *ev, unsigned code) {
+  ev->type = CVKEY;
+  ev->key = uint8_t(code);
+}
+
+// Key presses that become events by themselves; -1 for the others.
+int key_code(const InputRecord &in) {
+  switch (in.key) {
+    case KEY_LEFT: return 28;
+    case KEY_RIGHT: return 29;
+    case KEY_UP: return 30;
+    case KEY_DOWN: return 31;
+    case KEY_DELETE: return 8;
+    case KEY_ENTER: return 13;
+    case KEY_BACKSPACE: return 8;
+    case KEY_ESCAPE: return 27;
+    case KEY_TAB: return 9;
+  }
+  bool letter = (in.key >= 'a' && in.key <= 'z') || (in.key >= 'A' && in.key <= 'Z');
+  if (in.ctrl && letter) return in.key & 0x1F;
+  return -1;
+}
+
+}  // namespace
+
+int map_input(const InputRecord &in, CVevent *ev) {
+  switch (in.kind) {
+    case INPUT_REPAINT:
+      ev->type = CVREDRAW;
+      return 1;
+    case INPUT_BUTTONDOWN:
+    case INPUT_BUTTONUP:
+      ev->type = CVTICK;
+      if (in.button != 1) return 1;  // only the left button is reported
+      ev->type = in.kind == INPUT_BUTTONDOWN ? CVBUTTONDOWN : CVBUTTONUP;
+      break;
+    case INPUT_MOTION:
+      ev->type = CVTICK;
+      break;
+    case INPUT_TEXT:
+      if (in.ch > 0xFF) {
+        ev->type = CVTICK;
+      } else {
+        set_key(ev, in.ch);
+      }
+      return 1;
+    case INPUT_KEYDOWN: {
+      int code = key_code(in);
+      if (code < 0) {
+        ev->type = CVTICK;
+      } else {
+        set_key(ev, unsigned(code));
+      }
+      return 1;
+    }
+    case INPUT_CLOSE:
+      return 0;
+    default:
+      ev->type = CVTICK;
+      return 1;
+  }
+  ev->x = int16_t(in.x);
+  ev->y = int16_t(in.y);
+  return 1;
+}
+
+WindowPlacement centre_window(int desktopw, int desktoph, int framew, int frameh) {
+  WindowPlacement p;
+  p.w = SURFACE_W + framew;
+  p.h = SURFACE_H + frameh;
+  p.x = (desktopw - p.w) / 2;
+  p.y = (desktoph - p.h) / 2;
+  return p;
+}
+
+CVevent *current_event(void) { return &I.current; }
+
+void main_loop(void (*dispatch)(CVevent *ev)) {
+  // Until the pointer moves, ticks carry the middle of the surface.
+  I.current.x = SURFACE_W / 2;
+  I.current.y = SURFACE_H / 2;
+  if (!CVPmousepresent()) {
+    std::fputs("You must have a mouse installed to run this program.\n", stdout);
+    std::fflush(stdout);
+    std::exit(-1);
+  }
+  CVevent ev;
+  do CVPnextevent(&ev);
+  while (ev.type != CVREDRAW);
+  for (;;) {
+    dispatch(&ev);
+    CVPnextevent(&ev);
+  }
+}

@@ -1,0 +1,58 @@
+// input.h — what the backends share: the window system's notification in a
+// neutral form, its translation into the current CVevent, the window's
+// placement on the desktop, and the main loop.
+#pragma once
+
+#include "cv.h"
+
+enum InputKind {
+  INPUT_REPAINT,
+  INPUT_BUTTONDOWN,
+  INPUT_BUTTONUP,
+  INPUT_MOTION,
+  INPUT_TEXT,     // a character typed: ch
+  INPUT_KEYDOWN,  // key, ctrl
+  INPUT_KEYUP,
+  INPUT_TIMER,
+  INPUT_CLOSE,    // close box or the window system's quit request
+  INPUT_OTHER,
+};
+
+// Keys named by the notification; a character key is its ASCII code.
+enum InputKey {
+  KEY_LEFT = 256,
+  KEY_RIGHT,
+  KEY_UP,
+  KEY_DOWN,
+  KEY_DELETE,
+  KEY_ENTER,
+  KEY_BACKSPACE,
+  KEY_ESCAPE,
+  KEY_TAB,
+  KEY_UNNAMED,
+};
+
+struct InputRecord {
+  InputKind kind;
+  int button;      // 1 left, 2 middle, 3 right
+  int x, y;        // pointer position, window coordinates
+  int key;         // InputKey or ASCII code
+  bool ctrl;       // Control held with the key
+  unsigned ch;     // character typed
+};
+
+// Updates ev as the notification says (fields it does not set keep their
+// values); returns 0 for a close request, which produces no event.
+int map_input(const InputRecord &in, CVevent *ev);
+
+struct WindowPlacement {
+  int x, y, w, h;  // outer box
+};
+
+// Outer box that gives a 640 x 480 inside, centred on the desktop.
+WindowPlacement centre_window(int desktopw, int desktoph, int framew, int frameh);
+
+CVevent *current_event(void);  // the backend's one current event
+
+// Mouse check, discarding until the first repaint, then dispatch for ever.
+[[noreturn]] void main_loop(void (*dispatch)(CVevent *ev));

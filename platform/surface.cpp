@@ -1,0 +1,323 @@
+// surface.cpp — the 640 x 480 indexed surface and every drawing operation on
+// it, done in software: one byte per pixel holding its palette index.
+#include "surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "cv.h"
+
+namespace {
+
+enum { SLOTS = 5 };
+
+struct Slot {
+  std::vector<uint8_t> image;  // empty: the slot has no image
+  int imagew, imageh;
+  int savedw, savedh;          // savedw 0: nothing held
+};
+
+struct Surface {
+  uint8_t pixels[SURFACE_W * SURFACE_H];
+  int color;
+  int linewidth;
+  SurfaceRect clip;
+  uint8_t palette[256 * 3];
+  int palettesize;             // 0: no palette loaded
+  unsigned paletteversion;
+  SurfaceRect dirty;           // x0 >= x1: nothing changed
+  Slot slots[SLOTS + 1];       // slot 0 is never used
+  uint8_t row[SURFACE_W];      // the row image CVPwriterow builds in
+};
+
+Surface S = {{}, 0, 0, {0, 0, SURFACE_W, SURFACE_H}, {}, 0, 0, {0, 0, 0, 0}, {}, {}};
+
+inline void grow_dirty(int x0, int y0, int x1, int y1) {
+  SurfaceRect &d = S.dirty;
+  if (d.x0 >= d.x1) {
+    d = {x0, y0, x1, y1};
+    return;
+  }
+  d.x0 = std::min(d.x0, x0);
+  d.y0 = std::min(d.y0, y0);
+  d.x1 = std::max(d.x1, x1);
+  d.y1 = std::max(d.y1, y1);
+}
+
+// Fills columns x0..x1-1 of rows y0..y1-1, limited to the clip.
+void fill_area(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  const SurfaceRect &c = S.clip;
+  x0 = std::max<int64_t>(x0, c.x0);
+  y0 = std::max<int64_t>(y0, c.y0);
+  x1 = std::min<int64_t>(x1, c.x1);
+  y1 = std::min<int64_t>(y1, c.y1);
+  if (x0 >= x1 || y0 >= y1) return;
+  for (int64_t y = y0; y < y1; y++)
+    std::memset(S.pixels + y * SURFACE_W + x0, S.color, size_t(x1 - x0));
+  grow_dirty(int(x0), int(y0), int(x1), int(y1));
+}
+
+inline void plot(int64_t x, int64_t y) {
+  const SurfaceRect &c = S.clip;
+  if (x < c.x0 || x >= c.x1 || y < c.y0 || y >= c.y1) return;
+  S.pixels[y * SURFACE_W + x] = uint8_t(S.color);
+  grow_dirty(int(x), int(y), int(x) + 1, int(y) + 1);
+}
+
+// Floor division for a positive divisor.
+// Steps times the minor difference can exceed 64 bits for far-off points.
+inline int64_t floordiv(__int128 a, int64_t b) {
+  return int64_t(a >= 0 ? a / b : -((-a + b - 1) / b));
+}
+
+inline int64_t ceil_half(double v) {  // first pixel whose centre is at or after v
+  return int64_t(std::ceil(v - 0.5));
+}
+
+}  // namespace
+
+// -- for the fonts and the backends ------------------------------------------
+
+uint8_t *surface_pixels(void) { return S.pixels; }
+
+const uint8_t *surface_palette_rgb(int *n) {
+  *n = S.palettesize;
+  return S.palettesize ? S.palette : nullptr;
+}
+
+unsigned surface_palette_version(void) { return S.paletteversion; }
+
+int surface_take_dirty(SurfaceRect *r) {
+  if (S.dirty.x0 >= S.dirty.x1) return 0;
+  *r = S.dirty;
+  S.dirty = {0, 0, 0, 0};
+  return 1;
+}
+
+void surface_mark_dirty(int x0, int y0, int x1, int y1) {
+  if (x0 < x1 && y0 < y1) grow_dirty(x0, y0, x1, y1);
+}
+
+SurfaceRect surface_clip(void) { return S.clip; }
+
+int surface_color(void) { return S.color; }
+
+void surface_open(void) {
+  surface_close();
+  S.color = 0;
+  S.linewidth = 0;
+  S.clip = {0, 0, SURFACE_W, SURFACE_H};
+  grow_dirty(0, 0, SURFACE_W, SURFACE_H);
+  fonts_open();
+}
+
+void surface_close(void) {
+  for (Slot &s : S.slots) s = Slot{};
+  S.palettesize = 0;
+  S.paletteversion++;
+  fonts_close();
+}
+
+// -- drawing state -------------------------------------------------------------
+
+void CVPsetcolor(int k) { S.color = k & 0xFF; }
+int CVPgetcolor(void) { return S.color; }
+
+void CVPsetlinewidth(int w) {
+  if (w == 1 || w == 3) S.linewidth = w;
+}
+int CVPgetlinewidth(void) { return S.linewidth; }
+
+void CVPsetclip(int x, int y, int w, int h) {
+  int64_t x0 = std::clamp<int64_t>(x, 0, SURFACE_W);
+  int64_t y0 = std::clamp<int64_t>(y, 0, SURFACE_H);
+  int64_t x1 = std::clamp<int64_t>(int64_t(x) + w, x0, SURFACE_W);
+  int64_t y1 = std::clamp<int64_t>(int64_t(y) + h, y0, SURFACE_H);
+  S.clip = {int(x0), int(y0), int(x1), int(y1)};
+}
+
+void CVPsetpalette(const uint8_t *rgb, int n) {
+  n = std::clamp(n, 0, 256);
+  for (int i = 0; i < 3 * n; i++) S.palette[i] = uint8_t(rgb[i] << 2);
+  S.palettesize = n;
+  S.paletteversion++;
+  grow_dirty(0, 0, SURFACE_W, SURFACE_H);
+}
+
+// -- lines, rectangles, polygons -----------------------------------------------
+
+// Steps along the major axis from the first point; the end point is left out.
+// Only the steps that can reach the clip are visited, so far-off coordinates
+// cost nothing.
+void CVPline(int x1, int y1, int x2, int y2) {
+  int64_t dx = int64_t(x2) - x1, dy = int64_t(y2) - y1;
+  int64_t steps = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+  if (steps == 0) return;
+  int r = S.linewidth == 3 ? 1 : 0;
+  bool xmajor = (dx < 0 ? -dx : dx) == steps;
+  int64_t start = xmajor ? x1 : y1, dir = (xmajor ? dx : dy) < 0 ? -1 : 1;
+  int64_t lo = (xmajor ? S.clip.x0 : S.clip.y0) - r;
+  int64_t hi = (xmajor ? S.clip.x1 : S.clip.y1) - 1 + r;
+  // steps i with lo <= start + dir * i <= hi
+  int64_t ia = dir > 0 ? lo - start : start - hi;
+  int64_t ib = dir > 0 ? hi - start : start - lo;
+  ia = std::max<int64_t>(ia, 0);
+  ib = std::min<int64_t>(ib, steps - 1);
+  int64_t minor = xmajor ? dy : dx;
+  for (int64_t i = ia; i <= ib; i++) {
+    int64_t m = floordiv(2 * __int128(i) * minor + steps, 2 * steps);
+    int64_t px = xmajor ? x1 + dir * i : x1 + m;
+    int64_t py = xmajor ? y1 + m : y1 + dir * i;
+    if (r)
+      fill_area(px - 1, py - 1, px + 2, py + 2);
+    else
+      plot(px, py);
+  }
+}
+
+// The edge lies inside the rectangle, so a 3-pixel edge changes nothing
+// outside it and the fill covers exactly the rectangle.
+void CVPfillrect(int x, int y, int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  fill_area(x, y, int64_t(x) + w, int64_t(y) + h);
+}
+
+void CVPframerect(int x, int y, int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  int64_t t = S.linewidth == 3 ? 3 : 1;
+  int64_t x1 = int64_t(x) + w, y1 = int64_t(y) + h;
+  int64_t tx = std::min<int64_t>(t, w), ty = std::min<int64_t>(t, h);
+  fill_area(x, y, x1, y + ty);
+  fill_area(x, y1 - ty, x1, y1);
+  fill_area(x, y, x + tx, y1);
+  fill_area(x1 - tx, y, x1, y1);
+}
+
+// Scan lines through the pixel centres; a pixel is inside when the winding
+// number of the edges crossed to its left is not zero.
+void CVPfillpoly(int n, const CVPpoint *pts) {
+  if (n <= 0 || !pts) return;
+  CVPpoint *p = new (std::nothrow) CVPpoint[size_t(n)];
+  if (!p) CVerror(-1, "Couldn't allocate point array in CVPfillpoly.\n");
+  std::copy(pts, pts + n, p);
+  int64_t ymin = p[0].y, ymax = p[0].y;
+  for (int i = 1; i < n; i++) {
+    ymin = std::min<int64_t>(ymin, p[i].y);
+    ymax = std::max<int64_t>(ymax, p[i].y);
+  }
+  int64_t ya = std::max<int64_t>(ymin, S.clip.y0), yb = std::min<int64_t>(ymax, S.clip.y1 - 1);
+  struct Crossing {
+    double x;
+    int wind;
+  };
+  std::vector<Crossing> xs;
+  for (int64_t y = ya; y <= yb; y++) {
+    double yc = double(y) + 0.5;
+    xs.clear();
+    for (int i = 0; i < n; i++) {
+      const CVPpoint &a = p[i], &b = p[(i + 1) % n];
+      if (a.y == b.y) continue;
+      bool down = a.y <= yc && yc < b.y, up = b.y <= yc && yc < a.y;
+      if (!down && !up) continue;
+      double x = a.x + (yc - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y);
+      xs.push_back({x, down ? 1 : -1});
+    }
+    std::sort(xs.begin(), xs.end(), [](const Crossing &l, const Crossing &r) { return l.x < r.x; });
+    int wind = 0;
+    for (size_t k = 0; k + 1 < xs.size(); k++) {
+      wind += xs[k].wind;
+      if (wind != 0) fill_area(ceil_half(xs[k].x), y, ceil_half(xs[k + 1].x), y + 1);
+    }
+  }
+  for (int i = 0; i < n; i++) {
+    const CVPpoint &a = p[i], &b = p[(i + 1) % n];
+    CVPline(a.x, a.y, b.x, b.y);
+  }
+  delete[] p;
+}
+
+// -- pixels and rows -----------------------------------------------------------
+
+void CVPsetpixel(int x, int y) { plot(x, y); }
+
+int CVPgetpixel(int x, int y) {
+  if (!S.palettesize || x < 0 || x >= SURFACE_W || y < 0 || y >= SURFACE_H) return 0;
+  return S.pixels[y * SURFACE_W + x];
+}
+
+uint8_t *CVPreadrow(int y, uint8_t *buffer) {
+  for (int x = 0; x < SURFACE_W; x++) buffer[x] = uint8_t(CVPgetpixel(x, y));
+  return buffer;
+}
+
+void CVPwriterow(int x, int y, const uint8_t *pixels, int n) {
+  n = std::min(n, int(SURFACE_W));
+  if (n <= 0) return;
+  std::memcpy(S.row, pixels, size_t(n));
+  const SurfaceRect &c = S.clip;
+  if (y < c.y0 || y >= c.y1) return;
+  int64_t a = std::max<int64_t>(x, c.x0), b = std::min<int64_t>(int64_t(x) + n, c.x1);
+  if (a >= b) return;
+  std::memcpy(S.pixels + int64_t(y) * SURFACE_W + a, S.row + (a - x), size_t(b - a));
+  grow_dirty(int(a), y, int(b), y + 1);
+}
+
+// -- backing store -------------------------------------------------------------
+
+int CVPallocstore(int slot, int w, int h) {
+  if (slot < 1 || slot > SLOTS) return 0;
+  Slot &s = S.slots[slot];
+  s = Slot{};
+  if (w <= 0 || h <= 0) return 1;
+  try {
+    s.image.assign(size_t(w) * size_t(h), 0);
+  } catch (const std::bad_alloc &) {
+    return 0;
+  }
+  s.imagew = w;
+  s.imageh = h;
+  return 1;
+}
+
+// Copies plain pixels, unclipped; what lies outside the surface reads as 0.
+int CVPsavestore(int slot, int x, int y, int w, int h) {
+  if (slot < 1 || slot > SLOTS) return 0;
+  Slot &s = S.slots[slot];
+  if (s.savedw > 0) return 0;
+  if (s.image.empty()) CVerror(-1, "Error:  attempt to copy from null bstore %d.\n", slot);
+  w = std::min(w, s.imagew);
+  h = std::min(h, s.imageh);
+  if (w <= 0 || h <= 0) return 1;
+  for (int j = 0; j < h; j++) {
+    int64_t sy = int64_t(y) + j;
+    for (int i = 0; i < w; i++) {
+      int64_t sx = int64_t(x) + i;
+      bool in = sx >= 0 && sx < SURFACE_W && sy >= 0 && sy < SURFACE_H;
+      s.image[size_t(j) * s.imagew + i] = in ? S.pixels[sy * SURFACE_W + sx] : 0;
+    }
+  }
+  s.savedw = w;
+  s.savedh = h;
+  return 1;
+}
+
+int CVPrestorestore(int slot, int x, int y) {
+  if (slot < 1 || slot > SLOTS) return 0;
+  Slot &s = S.slots[slot];
+  const SurfaceRect &c = S.clip;
+  for (int j = 0; j < s.savedh; j++) {
+    int64_t dy = int64_t(y) + j;
+    if (dy < c.y0 || dy >= c.y1) continue;
+    int64_t a = std::max<int64_t>(x, c.x0), b = std::min<int64_t>(int64_t(x) + s.savedw, c.x1);
+    if (a >= b) continue;
+    std::memcpy(S.pixels + dy * SURFACE_W + a, s.image.data() + size_t(j) * s.imagew + (a - x),
+                size_t(b - a));
+    grow_dirty(int(a), int(dy), int(b), int(dy) + 1);
+  }
+  s.savedw = s.savedh = 0;
+  return 1;
+}

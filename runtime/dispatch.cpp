@@ -1,0 +1,287 @@
+// dispatch.cpp — one event at a time: repaint, presses and releases of
+// buttons, auto-repeat, drag areas, choosing from popups, keys, and the
+// interface file's functions after every event.
+#include "cv.h"
+#include "runtime.h"
+
+namespace {
+struct Press {
+  bool down = false;
+  int win = -1;           // window and button pressed, -1 when forgotten
+  int btn = -1;
+  int prevwin = 0;        // current window before the press
+  bool highlighted = false;
+  int pressx = 0, pressy = 0;  // drag areas: where the press was
+  bool moved = false;     // drag areas: the pointer moved since the press
+  bool firsttick = false; // auto-repeat: the next tick starts the clock
+  int count = 0;          // auto-repeat: calls so far
+  long delay = 0;         // auto-repeat: milliseconds until the next call
+};
+
+struct DragEntry {
+  int win = -1;  // -1: empty
+  int btn = -1;
+};
+
+struct Dispatch {
+  int mousex = 320, mousey = 240;
+  int prevx = 320, prevy = 240;
+  Press press;
+  DragEntry dragtable[MAXDRAG];
+  int hint = -1;  // hint group when a button was last released
+};
+Dispatch D;
+
+CVbutton &button(int w, int b) { return Win[w].wb[b]; }
+
+void call(CVcommandfunc f, const char *name, int x, int y, int code) {
+  if (f != nullptr) f(name, x, y, code);
+}
+
+// A drag area's callback gets the pointer relative to the area's corner.
+void dragcall(int w, int b, int code, bool withname) {
+  const CVbutton &btn = button(w, b);
+  int x = D.mousex - (Win[w].x + btn.x);
+  int y = D.mousey - (Win[w].y + btn.y);
+  call(btn.func, withname ? btn.name : nullptr, x, y, code);
+}
+
+void redraw() {
+  int color = CVPgetcolor();
+  int width = CVPgetlinewidth();
+  int win = curwin;
+  if (redrawhook != nullptr)
+    redrawhook(nullptr, 0, 0, 0);
+  else
+    CVredrawall();
+  if (openpopup >= 0) {
+    int font = CVPgetfont();
+    draw_popup(openpopup);
+    CVPsetfont(font);
+  }
+  CVselectwindow(win);
+  CVPsetcolor(color);
+  CVPsetlinewidth(width);
+}
+
+void press() {
+  Press &p = D.press;
+  if (p.down) return;
+  if (openpopup >= 0) {
+    p.down = true;  // the menu is handled at the release
+    return;
+  }
+  int fw = -1, fb = -1;
+  for (int w = 0; w < nWin; w++) {
+    if (Win[w].level != toplevel) continue;
+    for (int b = 0; b < Win[w].nwb; b++)
+      if (inside_button(w, b, D.mousex, D.mousey) && button(w, b).state == 1) fw = w, fb = b;
+  }
+  if (fw < 0) {
+    CVPbeep();
+    return;
+  }
+  p.down = true;
+  p.prevwin = curwin;
+  CVselectwindow(fw);
+  p.win = fw;
+  p.btn = fb;
+  const CVbutton &btn = button(fw, fb);
+  if (btn.dragarea) {
+    p.pressx = D.mousex;
+    p.pressy = D.mousey;
+    p.moved = false;  // a release after a disabled drag must not leak into this one
+  } else {
+    p.highlighted = true;
+    CVpressbutton(fw, fb);
+    if (btn.repeat) p.firsttick = true;
+  }
+}
+
+// Release while a popup is open: a choice, a refused item or the cancel path.
+void choose(int p) {
+  CVpopup &pop = Popups[p];
+  int item = -1;
+  if (pop.x <= D.mousex && D.mousex <= pop.x + pop.w && pop.y <= D.mousey &&
+      D.mousey <= pop.y + pop.h)
+    item = CVmenuitemat(D.mousey, p);
+  if (D.mousey <= pop.y + 1 || item < 0 || item >= pop.nitems) {
+    CVclosepopup();
+    call(pop.func, nullptr, 0, 0, 0);
+    return;
+  }
+  CVmenuitem &it = pop.item[item];
+  if (it.state == 0) {
+    CVPbeep();
+    return;
+  }
+  if (it.func == nullptr) return;
+  if (pop.checks)
+    CVtogglecheck(p, item, highlightcolor);
+  else
+    CVclosepopup();
+  it.func(it.name, 0, 0, 0);
+}
+
+void release() {
+  Press &p = D.press;
+  if (!p.down) return;
+  p.down = false;
+  int w = p.win, b = p.btn;
+  p.win = p.btn = -1;
+  if (openpopup >= 0) {
+    choose(openpopup);
+    return;
+  }
+  if (w < 0 || button(w, b).state != 1) return;
+  const CVbutton &btn = button(w, b);
+  bool inside = inside_button(w, b, D.mousex, D.mousey);
+  if (btn.dragarea) {
+    if (p.moved) {
+      p.moved = false;
+      dragcall(w, b, 3, true);
+    } else if (inside) {
+      dragcall(w, b, 5, true);
+    }
+    return;
+  }
+  if (p.highlighted) {
+    CVreleasebutton(w, b);
+    p.highlighted = false;
+  }
+  if (!inside) return;
+  CVselectwindow(p.prevwin);
+  D.hint = CVcurrenthint();
+  call(btn.func, btn.name, 0, 0, 0);
+  if (btn.popup != -1) CVopenpopup(btn.popup);
+}
+
+void autorepeat(Press &p, const CVbutton &btn) {
+  if (p.firsttick) {
+    p.count = 0;
+    p.delay = 1000;
+    CVPmarktime();
+    p.firsttick = false;
+    return;
+  }
+  if (CVPelapsed() * speedup <= p.delay) return;
+  call(btn.func, btn.name, 0, 0, 0);
+  p.delay = p.count < 4 ? 500 : p.count < 8 ? 200 : 0;
+  CVPmarktime();
+  p.count++;
+}
+
+void tick() {
+  Press &p = D.press;
+  if (!p.down || openpopup >= 0 || p.win < 0) return;
+  int w = p.win, b = p.btn;
+  const CVbutton &btn = button(w, b);
+  if (inside_button(w, b, D.mousex, D.mousey) && btn.state == 1) {
+    CVselectwindow(w);
+    if (!btn.dragarea && !p.highlighted) {
+      p.highlighted = true;
+      CVpressbutton(w, b);
+    }
+    if (btn.repeat) {
+      autorepeat(p, btn);
+    } else if (btn.dragarea) {
+      bool movedsince = D.mousex != D.prevx || D.mousey != D.prevy;
+      if (p.moved && movedsince) {
+        dragcall(w, b, 2, false);
+      } else if (!p.moved && (D.mousex != p.pressx || D.mousey != p.pressy)) {
+        p.moved = true;
+        dragcall(w, b, 1, false);
+      }
+    }
+  } else if (!btn.dragarea && p.highlighted) {
+    CVreleasebutton(w, b);
+    p.highlighted = false;
+  }
+}
+
+void key(int k) {
+  if (k == 20) return;  // Control-T
+  if (k == 17) {
+    CVerror(-1, "Program terminated by the user pressing 'Control-Q'.");
+    return;
+  }
+  if (keyhook == nullptr) return;
+  int wx = nWin > 0 ? Win[curwin].x : 0;
+  int wy = nWin > 0 ? Win[curwin].y : 0;
+  keyhook(D.mousex - wx, D.mousey - wy, k);
+}
+}  // namespace
+
+int released_hint(void) { return D.hint; }
+
+void CVgetmouse(int *x, int *y) {
+  if (x) *x = D.mousex;
+  if (y) *y = D.mousey;
+}
+
+void CVsetmouse(int x, int y) {
+  D.mousex = D.prevx = x;
+  D.mousey = D.prevy = y;
+}
+
+void CVresetdispatch(void) {
+  D.press = Press{};
+  for (DragEntry &e : D.dragtable) e = DragEntry{};
+}
+
+void processmouseinside(int x, int y) {
+  int saved = curwin;
+  for (DragEntry &e : D.dragtable) {
+    if (e.win < 0) continue;
+    if (Win[e.win].level != toplevel) {
+      e = DragEntry{};
+    } else if (!inside_button(e.win, e.btn, x, y)) {
+      const CVbutton &btn = button(e.win, e.btn);
+      CVselectwindow(e.win);
+      call(btn.func, nullptr, x - (Win[e.win].x + btn.x), y - (Win[e.win].y + btn.y), 6);
+      e = DragEntry{};
+    }
+  }
+  for (int w = 0; w < nWin; w++) {
+    if (Win[w].level != toplevel) continue;
+    for (int b = 0; b < Win[w].nwb; b++) {
+      const CVbutton &btn = button(w, b);
+      if (!btn.dragarea || !inside_button(w, b, x, y)) continue;
+      DragEntry *slot = nullptr;
+      for (DragEntry &e : D.dragtable)
+        if (e.win == w && e.btn == b) slot = &e;
+      for (DragEntry &e : D.dragtable)
+        if (slot == nullptr && e.win < 0) slot = &e;
+      if (slot == nullptr) {
+        CVerror(0, "processmouseinside: Too many overlapping drag areas.");
+        CVerror(-1, "Max = |%d|\n", MAXDRAG);
+        return;
+      }
+      *slot = {w, b};
+      CVselectwindow(w);
+      call(btn.func, nullptr, x - (Win[w].x + btn.x), y - (Win[w].y + btn.y), 4);
+    }
+  }
+  CVselectwindow(saved);
+}
+
+void CVdispatchevent(CVevent *ev) {
+  D.prevx = D.mousex;
+  D.prevy = D.mousey;
+  if (ev->type != CVREDRAW) {
+    D.mousex = ev->x;
+    D.mousey = ev->y;
+  }
+  switch (ev->type) {
+    case CVREDRAW: redraw(); break;
+    case CVBUTTONDOWN: press(); break;
+    case CVBUTTONUP: release(); break;
+    case CVKEY: key(ev->key); break;
+    case CVTICK: tick(); break;
+    default: break;
+  }
+  if (openpopup >= 0) CVtrackpopup(D.mousex, D.mousey);
+  if (D.mousex != D.prevx || D.mousey != D.prevy) processmouseinside(D.mousex, D.mousey);
+  for (int i = 0; i < nFunctions; i++)
+    if (Functions[i].enabled) call(Functions[i].func, nullptr, D.mousex, D.mousey, 0);
+}

@@ -1,0 +1,147 @@
+// popups.cpp — popup menus: opening over backing-store slot 1, drawing the
+// items and their check marks, closing, rows under the pointer, the hover
+// band and toggling checks.
+#include "cv.h"
+#include "runtime.h"
+
+namespace {
+struct PopupState {
+  int savedwin = 0;  // current window when the popup opened
+  // Hover record: what was highlighted last. Kept when a popup closes.
+  int lastpopup = -1;
+  int lastrow = -1;
+  int lastitem = -1;
+};
+PopupState P;
+
+int visibleitems(const CVpopup &pop) {
+  int v = 0;
+  for (int i = 0; i < pop.nitems; i++)
+    if (pop.item[i].state != -1) v++;
+  return v;
+}
+
+bool hiddenitem(const CVpopup &pop, int i) {
+  return i < 0 || i >= pop.nitems || pop.item[i].state == -1;
+}
+
+// The 15-pixel band of a visible row, inside the outline.
+void fillband(const CVpopup &pop, int row, int color) {
+  CVPsetcolor(color);
+  CVPfillrect(pop.x + 1, pop.y + 3 + 15 * row, pop.w - 2, 15);
+}
+}  // namespace
+
+void draw_popup(int p) {
+  const CVpopup &pop = Popups[p];
+  CVPsetlinewidth(1);
+  CVsetwindow("root");
+  CVPsetcolor(pop.bg);
+  CVPfillrect(pop.x, pop.y, pop.w, pop.h);
+  CVPsetcolor(pop.border);
+  CVPframerect(pop.x, pop.y, pop.w, pop.h);
+  int row = 0;
+  for (int i = 0; i < pop.nitems; i++)
+    if (pop.item[i].state != -1) CVdrawmenuitem(p, i, row++);
+}
+
+void CVopenpopup(int p) {
+  CVpopup &pop = Popups[p];
+  int font = CVPgetfont();
+  int color = CVPgetcolor();
+  int width = CVPgetlinewidth();
+  CVPsetlinewidth(1);
+  P.savedwin = curwin;
+  CVsetwindow("root");
+  openpopup = p;
+  toplevel++;
+  pop.active = 1;
+  pop.h = visibleitems(pop) * 15 + 7;
+  if (bstoreused[1]) CVerror(-1, "Error - bstore %d is already occupied.\n", 1);
+  bstoreused[1] = 1;
+  if (!CVPsavestore(1, pop.x, pop.y, pop.w, pop.h))
+    CVerror(-1, "Error putting Popupwindow into backing store: %d %d %d %d\n", pop.x, pop.y,
+            pop.w, pop.h);
+  draw_popup(p);
+  CVPsetfont(font);
+  CVPsetcolor(color);
+  CVPsetlinewidth(width);
+}
+
+void CVclosepopup(void) {
+  if (openpopup < 0) return;
+  CVpopup &pop = Popups[openpopup];
+  toplevel--;
+  CVselectwindow(0);
+  pop.active = 0;
+  CVPrestorestore(1, pop.x, pop.y);
+  bstoreused[1] = 0;
+  openpopup = -1;
+  CVshowhint(released_hint());
+  CVselectwindow(P.savedwin);
+}
+
+void CVdrawmenuitem(int p, int i, int row) {
+  const CVpopup &pop = Popups[p];
+  const CVmenuitem &it = pop.item[i];
+  int font = CVPgetfont();
+  int color = CVPgetcolor();
+  CVPsetcolor(it.state == 1 ? pop.oncolor : pop.offcolor);
+  CVPsetfont(15);
+  int base = pop.y + 15 + 15 * row;
+  CVPtext(pop.x + (pop.checks ? 16 : 6), base, it.text);
+  if (it.checked) CVPtext(pop.x + 6, base, "*");
+  CVPsetfont(font);
+  CVPsetcolor(color);
+}
+
+int CVmenurow(int y, int p) { return (y - Popups[p].y - 3) / 15; }
+
+int CVmenuitemat(int y, int p) {
+  const CVpopup &pop = Popups[p];
+  int n = (y - pop.y - 3) / 15 + 1;
+  int count = 0;
+  for (int i = 0; i < pop.nitems; i++) {
+    if (pop.item[i].state == -1) continue;
+    if (++count == n) return i;
+  }
+  return -1;
+}
+
+void CVtrackpopup(int x, int y) {
+  int p = openpopup;
+  if (p < 0) return;
+  const CVpopup &pop = Popups[p];
+  int v = visibleitems(pop);
+  int row = -1;
+  int item = -1;
+  if (x > pop.x && x < pop.x + pop.w && y > pop.y + 1 && y < pop.y + 15 * v + 2) {
+    row = CVmenurow(y, p);
+    item = CVmenuitemat(y, p);
+  }
+  if (P.lastpopup == p && row != P.lastrow && P.lastrow != -1 && !hiddenitem(pop, P.lastitem)) {
+    fillband(pop, P.lastrow, pop.bg);
+    CVdrawmenuitem(p, P.lastitem, P.lastrow);
+  }
+  if (row != -1 && row != P.lastrow && !hiddenitem(pop, item)) {
+    fillband(pop, row, highlightcolor);
+    CVdrawmenuitem(p, item, row);
+  }
+  P.lastpopup = p;
+  P.lastrow = row;
+  P.lastitem = item;
+}
+
+void CVtogglecheck(int p, int i, int color) {
+  CVpopup &pop = Popups[p];
+  CVmenuitem &it = pop.item[i];
+  it.checked = it.checked == 0 ? 1 : 0;
+  if (p != openpopup || it.state == -1) return;
+  int row = 0;
+  for (int k = 0; k < i; k++)
+    if (pop.item[k].state != -1) row++;
+  int mx, my;
+  CVgetmouse(&mx, &my);
+  fillband(pop, row, row == CVmenurow(my, p) ? highlightcolor : color);
+  CVdrawmenuitem(p, i, row);
+}

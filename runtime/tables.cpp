@@ -1,0 +1,84 @@
+// tables.cpp — the interface object tables, the settings, and lookup by name.
+#include "cv.h"
+
+#include <cctype>
+
+CVwindow *Win = nullptr;
+int nWin = 0;
+CVpopup *Popups = nullptr;
+int nPopups = 0;
+CVfield *Fields = nullptr;
+int nFields = 0;
+CVmessage *Messages = nullptr;
+int nMessages = 0;
+CVfunction *Functions = nullptr;
+int nFunctions = 0;
+
+char *PaletteNames[MAXPALETTE + 1] = {};
+uint8_t PaletteRGB[MAXPALETTE][3] = {};
+int nPaletteNames = 0;
+int palettesize = 16;
+
+const char *Aliases[MAXALIASES + 1] = {""};
+const char *AliasColors[MAXALIASES + 1] = {};
+int nAliases = 0;
+uint8_t ColorLists[MAXCOLORLISTS][5] = {};
+int nColorLists = 0;
+
+uint8_t highlightcolor = 0;
+int speedup = 1;
+uint8_t framecolor = 0;
+uint8_t lightcolor = 0;
+uint8_t darkcolor = 0;
+int strikeinactive = 0;
+CVcommandfunc redrawhook = nullptr;
+CVkeyfunc keyhook = nullptr;
+
+int curwin = 0;
+int toplevel = 1;
+int openpopup = -1;
+int bstorearg = 0;
+int bstorew[NBSTORESLOTS + 1] = {};
+int bstoreh[NBSTORESLOTS + 1] = {};
+int bstoreused[NBSTORESLOTS + 1] = {};
+
+static struct {
+  const CVcommand *table;
+  int count;
+} commands;
+
+int CVstrcmpi(const char *a, const char *b) {
+  for (;; a++, b++) {
+    int ca = std::tolower(static_cast<unsigned char>(*a));
+    int cb = std::tolower(static_cast<unsigned char>(*b));
+    if (ca != cb || ca == 0) return ca - cb;
+  }
+}
+
+int getname(const void *table, size_t recsize, int n, const char *name, const char *kind) {
+  const char *rec = static_cast<const char *>(table);
+  for (int i = 0; i < n; i++) {
+    // Every record begins with its name pointer.
+    const char *recname = *reinterpret_cast<const char *const *>(rec + i * recsize);
+    if (recname && CVstrcmpi(recname, name) == 0) return i;
+  }
+  if (kind) CVerror(-1, "getname: Couldn't find |%s| named |%s|\n", kind, name);
+  return -1;
+}
+
+int findcolorname(const char *name, const char *const *list) {
+  for (int i = 0; list[i] && list[i][0]; i++)
+    if (CVstrcmpi(list[i], name) == 0) return i;
+  return -1;
+}
+
+void CVsetcommands(const CVcommand *table, int count) {
+  commands.table = table;
+  commands.count = count;
+}
+
+CVcommandfunc findcommand(const char *name, int skipat) {
+  if (skipat && name[0] == '@') name++;
+  int i = getname(commands.table, sizeof(CVcommand), commands.count, name, "function");
+  return commands.table[i].func;
+}

@@ -1,0 +1,263 @@
+// The configuration file and one decade's data sets, through the loaders,
+// on a small generated data set in a fresh directory.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app.h"
+#include "fixture_data.h"
+
+namespace {
+
+const std::string banner = "Corvana Interface Handler Library Version 2.0.6\n";
+
+void load_everything() {
+  read_configuration_file();
+  data_year = defaultyear;
+  projection_year = defaultyear;
+  load_state_names();
+  load_decade();
+}
+
+std::string replace(std::string s, const std::string &from, const std::string &to) {
+  size_t at = s.find(from);
+  if (at != std::string::npos) s.replace(at, from.size(), to);
+  return s;
+}
+
+void edit(const std::string &file, const std::string &from, const std::string &to) {
+  write_file(file, replace(read_file(file), from, to));
+}
+
+TEST(DataSets, DecadeFilesAreNamedFromTheYear) {
+  struct Case {
+    int year;
+    const char *mig;
+  } cases[] = {{1960, "ST_MIG56.DAT"}, {1970, "ST_MIG67.DAT"}, {1980, "ST_MIG78.DAT"}, {1990, "ST_MIG89.DAT"}};
+  for (const Case &c : cases) {
+    enter_temp_dir();
+    FixtureData fx;
+    fx.defaultyear = c.year;
+    fx.write(c.year);
+    EXPECT_EQ(read_file(c.mig).substr(0, 16), "database= ST_MIG");
+    load_everything();
+    EXPECT_EQ(data_year, c.year);
+    EXPECT_EQ(states[0].base_pop, 10000);
+    EXPECT_EQ(states[50].base_pop, 60000);
+    EXPECT_EQ(states[50].seats, 0);
+  }
+}
+
+TEST(DataSets, NamesCodesAndLabelsFillTheRecords) {
+  enter_temp_dir();
+  FixtureData fx;
+  fx.codes[0] = 56;
+  fx.names[1] = "New Hampshire";
+  fx.write(1980);
+  load_everything();
+  EXPECT_STREQ(states[1].name, "New Hampshire");
+  EXPECT_EQ(states[0].index, 56);
+  EXPECT_EQ(state_of_code[56], 0);
+  EXPECT_EQ(state_of_code[1], NO_RECORD);
+  EXPECT_EQ(state_of_code[2], 1);
+  EXPECT_EQ(states[7].labelx, 7);
+  EXPECT_EQ(states[7].labely, 14);
+}
+
+TEST(DataSets, MigrationValuesRoundToHundredsAndNetToZero) {
+  enter_temp_dir();
+  FixtureData fx;
+  fx.mig[0][1] = 149;   // 1
+  fx.mig[0][2] = 150;   // 2
+  fx.mig[3][0] = -150;  // -1
+  fx.mig[4][5] = 12345; // 123
+  fx.mig[5][4] = 2050;  // 21
+  fx.write(1980);
+  load_everything();
+  EXPECT_EQ(migration_table[0][1], 1);
+  EXPECT_EQ(migration_table[0][2], 2);
+  EXPECT_EQ(migration_table[3][0], -1);
+  EXPECT_EQ(migration_table[4][5], 123);
+  EXPECT_EQ(migration_table[5][4], 21);
+  EXPECT_EQ(states[0].net_migration, -1 - 1 - 2);
+  EXPECT_EQ(states[4].net_migration, 21 - 123);
+  long sum = 0;
+  for (const StateRecord &s : states) sum += s.net_migration;
+  EXPECT_EQ(sum, 0);
+}
+
+TEST(DataSets, ChecksumIsAnInt32Sum) {
+  enter_temp_dir();
+  FixtureData fx;
+  fx.mig[1][2] = 2000000000;
+  fx.mig[2][1] = 2000000000;  // the sum wraps past 2^31
+  fx.write(1980);
+  ASSERT_LT(fx.checksum(), 0);
+  load_everything();
+  EXPECT_EQ(migration_table[1][2], 20000000);
+}
+
+TEST(DataSets, CarriageReturnLineEndsAreAccepted) {
+  enter_temp_dir();
+  FixtureData fx;
+  fx.mig[0][1] = 500;
+  fx.write(1980);
+  // Bare carriage returns with empty lines glue a CR to the next keyword.
+  std::string text = fx.migration_text(1980, fx.checksum());
+  for (char &ch : text)
+    if (ch == '\n') ch = '\r';
+  text = replace(text, "\rformat= migtable", "\r\rformat= migtable");
+  text = replace(text, "\rchecksum=", "\r\rchecksum=");
+  write_file("ST_MIG78.DAT", text);
+  load_everything();
+  EXPECT_EQ(migration_table[0][1], 5);
+}
+
+TEST(DataSets, GrowthAndImmigrationOfTheDecade) {
+  enter_temp_dir();
+  FixtureData fx;
+  fx.rates[2] = 12.5;
+  fx.imm[4] = {100, 200, 349, 400};
+  fx.imm[5] = {0, 0, -250, 0};
+  fx.write(1980);
+  load_everything();
+  EXPECT_DOUBLE_EQ(states[2].growth, 1.0125);
+  EXPECT_DOUBLE_EQ(states[3].growth, 1.0);
+  EXPECT_EQ(states[4].net_immigration, 3);
+  EXPECT_EQ(states[5].net_immigration, -2);
+}
+
+TEST(Configuration, DefaultsAndValues) {
+  struct Case {
+    std::string extra;
+    bool defaultyear;
+    int year, format, getname;
+  } cases[] = {
+      {"", false, 1980, 0, 0},
+      {"graphfileformat= ps_color\n", true, 1980, 3, 0},
+      {"graphfileformat= GIF_16\n", true, 1980, 4, 0},
+      {"graphfileformat= BMP_16\ngraphfileformat= PS_GRAY\n", true, 1980, 2, 0},
+      {"GRAPHFILEFORMAT= GIF_16\n", true, 1980, 0, 0},
+      {"graphfileformat= JPEG\n", true, 1980, 0, 0},
+      {"getname= TRUE\nunknown= 7 8\n", true, 1980, 0, 1},
+      {"getname= yes\n", true, 1980, 0, 0},
+  };
+  for (const Case &c : cases) {
+    enter_temp_dir();
+    FixtureData fx;
+    fx.write_defaultyear = c.defaultyear;
+    fx.rcf_extra = c.extra;
+    fx.write(1980);
+    reset_configuration();
+    read_configuration_file();
+    EXPECT_EQ(defaultyear, c.year) << c.extra;
+    EXPECT_EQ(graphfileformat, c.format) << c.extra;
+    EXPECT_EQ(getname_on, c.getname) << c.extra;
+    EXPECT_EQ(statedata, "POP");
+    EXPECT_EQ(datapath, "./");
+  }
+}
+
+// Each broken file ends the program with its messages after the banner, on
+// standard output too, and status 255.
+struct Failure {
+  const char *what;
+  std::function<void(FixtureData &)> before;  // changes to the data
+  std::function<void()> after;                // changes to the written files
+  std::string log;                            // error.log after the banner
+};
+
+void PrintTo(const Failure &f, std::ostream *os) { *os << f.what; }
+
+class LoadFailure : public testing::TestWithParam<Failure> {};
+
+TEST_P(LoadFailure, IsFatalWithItsMessage) {
+  const Failure &f = GetParam();
+  enter_temp_dir();
+  FixtureData fx;
+  if (f.before) f.before(fx);
+  fx.write(1980);
+  if (f.after) f.after();
+  EXPECT_EXIT(load_everything(), testing::ExitedWithCode(255), "");
+  EXPECT_EQ(read_file("error.log"), banner + f.log);
+}
+
+const Failure failures[] = {
+    {"no_configuration", nullptr, [] { remove("relocan.rcf"); }, "Unable to open configuration file.\n"},
+    {"configuration_tag", nullptr, [] { edit("relocan.rcf", "AP_config", "AP_conf"); },
+     "Database identification tag was not |AP_config|\nError while reading configuration file.\n"},
+    {"configuration_value_missing", [](FixtureData &fx) { fx.rcf_extra = "datapath="; }, nullptr,
+     "Error while reading configuration file.\n"},
+    {"no_names", nullptr, [] { remove("NAMES.DAT"); }, "Unable to open state names file.\n"},
+    {"names_count", nullptr, [] { edit("NAMES.DAT", "labelx labely", "labelxy"); },
+     "Wrong number of data items in name database.\nError while reading STATE_NAMES.\n"},
+    {"names_items", nullptr, [] { edit("NAMES.DAT", "color", "Color"); },
+     "Wrong data items in name database.\nError while reading STATE_NAMES.\n"},
+    {"names_code_range", [](FixtureData &fx) { fx.codes[3] = 57; }, nullptr,
+     "State code 57 out of range in name database.\nError while reading STATE_NAMES.\n"},
+    {"no_state_data", nullptr, [] { remove("POP80"); }, "Unable to open state data file for 1980.\n"},
+    {"state_data_tag", nullptr, [] { edit("POP80", "STATE_DATA80", "STATE_DATA70"); },
+     "Database identification tag was not |STATE_DATA80|\nError while reading STATE_DATA.\n"},
+    {"state_data_count", nullptr, [] { edit("POP80", "name pop", "pop"); },
+     "Wrong number of data items in 1980 database.\nError while reading STATE_DATA.\n"},
+    {"state_data_items", nullptr, [] { edit("POP80", "pop", "population"); },
+     "Wrong data items in 1980 data.\nError while reading STATE_DATA.\n"},
+    {"no_growth", nullptr, [] { remove("80GRO.DAT"); }, "Unable to open state growth rate file for 1980.\n"},
+    {"growth_count", nullptr, [] { edit("80GRO.DAT", "code rate", "code rate extra"); },
+     "Error while reading state growth rates.\n"},
+    {"growth_no_keyword", nullptr, [] { write_file("80GRO.DAT", "database= 80GrowthRates\n"); },
+     "Error while reading state growth rates.\n"},
+    {"no_migration", nullptr, [] { remove("ST_MIG78.DAT"); }, "Unable to open migration database for year: 1980"},
+    {"checksum", nullptr,
+     [] {
+       FixtureData fx;
+       write_file("ST_MIG78.DAT", fx.migration_text(1980, fx.checksum() + 1));
+     },
+     "Checksums don't match in 1980 migration database.\nError while reading migrations for year: 1980"},
+    {"endformat", nullptr, [] { edit("ST_MIG78.DAT", "endformat", "endfrmat"); },
+     "endformat expected in 1980 migration database.\n|endfrmat|\nError while reading migrations for year: 1980"},
+    {"migration_format_words", nullptr, [] { edit("ST_MIG78.DAT", "fipscode tamrof", "fipscode codes tamrof"); },
+     "Bad # of format words in migration database:2\nError while reading migrations for year: 1980"},
+    {"migration_unknown", nullptr, [] { edit("ST_MIG78.DAT", "checksum=", "total="); },
+     "Unknown error in 1980 migration database.\nError while reading migrations for year: 1980"},
+    {"migration_format_eof", nullptr, [] { write_file("ST_MIG78.DAT", "database= ST_MIG80\nformat= fipscode"); },
+     "Unexepected EOF while reading format keywords\nCan't read format in migration database.\n|format=|\n"
+     "Error while reading migrations for year: 1980"},
+    {"no_immigration", nullptr, [] { remove("IMMIG.DAT"); }, "Unable to open immigration database.\n"},
+    {"immigration_count", nullptr, [] { edit("IMMIG.DAT", "i80 i90", "i80"); },
+     "Error while reading immigrations.\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(All, LoadFailure, testing::ValuesIn(failures),
+                         [](const testing::TestParamInfo<Failure> &i) { return std::string(i.param.what); });
+
+TEST(StatesMap, MissingOrBrokenMapIsFatal) {
+  enter_temp_dir();
+  FixtureData fx;
+  fx.write(1980);
+  read_configuration_file();
+  EXPECT_EXIT(load_states_map(), testing::ExitedWithCode(255), "");
+  EXPECT_EQ(read_file("error.log"), banner + "Unable to open states map.\n");
+  remove("error.log");
+  write_file("MAP.RUN", std::string("RUN\x80\x01\x00\x01\x00\x00\x00\x02\x00\x01\x07", 14));
+  EXPECT_EXIT(load_states_map(), testing::ExitedWithCode(255), "");
+  EXPECT_EQ(read_file("error.log"), banner + "Unable to initialize map.\n");
+}
+
+TEST(StatesMap, LoadsAPicture) {
+  enter_temp_dir();
+  FixtureData fx;
+  fx.write(1980);
+  read_configuration_file();
+  // 1 row of 3 columns, type 0x88: a run of 2 of value 7, 1 of value 9.
+  write_file("MAP.RUN", std::string("RUN\x88\x01\x00\x03\x00\x00\x00\x04\x00\x02\x07\x01\x09", 16));
+  load_states_map();
+  uint16_t row[4];
+  CVgetpicturerow(&states_map, 0, 0, row, 4);
+  EXPECT_EQ(row[0], 7);
+  EXPECT_EQ(row[1], 7);
+  EXPECT_EQ(row[2], 9);
+  EXPECT_EQ(row[3], 65535);
+}
+
+}  // namespace

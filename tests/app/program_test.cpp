@@ -1,0 +1,58 @@
+// The real program binary, started in a fresh directory: what a teacher sees
+// when its files are missing.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "fixture_data.h"
+
+namespace {
+
+struct ProgramRun {
+  int status;
+  std::string out;
+};
+
+ProgramRun run_program(const char *path) {
+  ProgramRun r{-1, ""};
+  FILE *p = popen((std::string(path) + " 2>/dev/null").c_str(), "r");
+  if (!p) return r;
+  char buf[512];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+TEST(Program, MissingConfigurationIsReported) {
+  enter_temp_dir();
+  ProgramRun r = run_program(RELOCAN_BINARY_DIR "/app/relocan");
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.out, "Unable to open configuration file.\n");
+  EXPECT_EQ(read_file("error.log"),
+            "Corvana Interface Handler Library Version 2.0.6\nUnable to open configuration file.\n");
+  EXPECT_EQ(read_file("output.log"), "");
+}
+
+TEST(Program, UnwritableActivityLogStopsAtOnce) {
+  enter_temp_dir();
+  ASSERT_EQ(mkdir("output.log", 0755), 0);  // cannot be opened as a file
+  ProgramRun r = run_program(RELOCAN_BINARY_DIR "/app/relocan");
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.out, "Can't initialize log file.\n");
+  struct stat st;
+  EXPECT_NE(stat("error.log", &st), 0) << "nothing else is started";
+}
+
+TEST(Program, ReportWithoutConfiguration) {
+  enter_temp_dir();
+  ProgramRun r = run_program(RELOCAN_BINARY_DIR "/app/relocan-report");
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.out, "Unable to open configuration file.\n");
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#include "screen_fixture.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "surface.h"
+
+namespace {
+
+struct ScriptDone {};
+
+struct Script {
+  std::vector<Step> steps;
+  size_t next = 0;
+};
+Script S;
+
+void next_step(void) {
+  if (S.next >= S.steps.size()) throw ScriptDone{};
+  S.steps[S.next++]();
+}
+
+}  // namespace
+
+void write_text(const std::string &path, const std::string &text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string read_text(const std::string &path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+std::string enter_program_dir(const std::string &extra) {
+  char dir[] = "/tmp/relocan_e2e_XXXXXX";
+  if (!mkdtemp(dir) || chdir(dir) != 0) ADD_FAILURE() << "no temporary directory";
+  std::string rcf = read_text(RELOCAN_DATA_DIR "/relocan.rcf");
+  rcf += "\ndatapath= " RELOCAN_DATA_DIR "/\ninterfacefile= " RELOCAN_DATA_DIR "/relocan.ui\n";
+  write_text("relocan.rcf", rcf + extra);
+  write_text("version.txt", read_text(RELOCAN_DATA_DIR "/version.txt"));
+  return dir;
+}
+
+void run_program(const std::vector<Step> &steps) {
+  S.steps = steps;
+  S.next = 0;
+  headless_on_end(next_step);
+  try {
+    relocan_main(nullptr, nullptr, "", 0);
+  } catch (const ScriptDone &) {
+  }
+}
+
+Step type_name(const char *name) {
+  std::string text = name;
+  return [text] {
+    headless_type(text.c_str());
+    headless_key(13);
+  };
+}
+
+Step click_at(int x, int y) {
+  return [x, y] {
+    headless_move(x, y);
+    headless_click(x, y);
+    headless_wait(30);
+  };
+}
+
+Step move_to(int x, int y) {
+  return [x, y] {
+    headless_move(x, y);
+    headless_wait(20);
+  };
+}
+
+IndexedImage screen_image(void) {
+  IndexedImage im;
+  im.w = SURFACE_W;
+  im.h = SURFACE_H;
+  im.pixels.assign(headless_surface(), headless_surface() + SURFACE_W * SURFACE_H);
+  int n = 0;
+  const uint8_t *rgb = surface_palette_rgb(&n);
+  if (rgb) im.palette.assign(rgb, rgb + 3 * n);
+  return im;
+}
+
+std::string compare_golden(const std::string &name) {
+  std::string path = RELOCAN_SOURCE_DIR "/tests/golden/" + name + ".png";
+  IndexedImage now = screen_image();
+  if (std::getenv("RELOCAN_UPDATE_GOLDEN")) {
+    return writepng(path, now) ? "" : "could not write " + path;
+  }
+  IndexedImage golden;
+  std::string error;
+  if (!readpng(path, &golden, &error)) return error;
+  if (golden.w != now.w || golden.h != now.h) return "golden image has another size";
+  int differ = 0, first = -1;
+  for (size_t i = 0; i < now.pixels.size(); i++)
+    if (golden.pixels[i] != now.pixels[i]) {
+      if (first < 0) first = int(i);
+      differ++;
+    }
+  if (golden.palette != now.palette) return "the palette differs";
+  if (differ == 0) return "";
+  std::string actual = RELOCAN_BINARY_DIR "/" + name + ".actual.png";
+  writepng(actual, now);
+  std::ostringstream out;
+  out << differ << " pixels differ, the first at (" << first % now.w << ", " << first / now.w
+      << "); this run's screen is in " << actual;
+  return out.str();
+}
+
+int window_index(const char *window) { return getname(Win, sizeof(CVwindow), nWin, window, "window"); }
+
+Box field_on_screen(const char *window, const char *field) {
+  const CVwindow &w = Win[window_index(window)];
+  Box b{};
+  CVgetfield(field, &b.x, &b.y, &b.w, &b.h, nullptr);
+  b.x += w.x;
+  b.y += w.y;
+  return b;
+}
+
+int ink_in(const Box &b, int background) {
+  int n = 0;
+  for (int y = b.y; y < b.y + b.h; y++)
+    for (int x = b.x; x < b.x + b.w; x++)
+      if (headless_pixel(x, y) != background) n++;
+  return n;
+}

@@ -1,0 +1,148 @@
+// The activity log, the error log and the fatal path of CVerror.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "files_testing.h"
+#include "headless.h"
+
+namespace {
+
+TEST(ErrorLog, FirstReportWritesBannerOnceAndNothingIsTruncated) {
+  TempCwd cwd;
+  CVerror(0, "first %s\n", "report");
+  EXPECT_EQ(read_text("error.log"), banner + "first report\n");
+  // The interface initialisation opens the log later: no second banner.
+  EXPECT_EQ(CVopenerrorlog("wt"), 1);
+  CVerror(0, "Unable to open migration database for year: %d", 1980);
+  CVerror(0, "next\n");
+  EXPECT_EQ(read_text("error.log"), banner + "first report\nUnable to open migration database for year: 1980next\n");
+}
+
+TEST(ErrorLog, OpeningWritesOnlyTheBanner) {
+  TempCwd cwd;
+  write_text("error.log", "old run\n");
+  EXPECT_EQ(CVopenerrorlog("wt"), 1);
+  EXPECT_EQ(CVopenerrorlog("wt"), 1);
+  EXPECT_EQ(read_text("error.log"), banner);
+}
+
+TEST(ErrorLog, OpenFailsWhenTheFileCannotBeCreated) {
+  TempCwd cwd;
+  mkdir("error.log", 0755);
+  EXPECT_EQ(CVopenerrorlog("wt"), 0);
+}
+
+TEST(OutputLog, EntriesAreWrittenAsFormattedAndFlushed) {
+  TempCwd cwd;
+  write_text("output.log", "previous session\n");
+  ASSERT_EQ(CVopenoutputlog("wt"), 1);
+  EXPECT_EQ(read_text("output.log"), "");
+  CVwriteoutputlog("User is: %s\n", "ann");
+  CVwriteoutputlog("User incremented year to %d.", 1990);
+  EXPECT_EQ(read_text("output.log"), "User is: ann\nUser incremented year to 1990.");
+}
+
+TEST(OutputLog, OpenFailsWhenTheFileCannotBeCreated) {
+  TempCwd cwd;
+  mkdir("output.log", 0755);
+  EXPECT_EQ(CVopenoutputlog("wt"), 0);
+}
+
+TEST(FatalError, WriteBeforeOpeningTheOutputLog) {
+  TempCwd cwd;
+  CVsetfatalhandler(throw_fatal);
+  StdoutToFile out("stdout.txt");
+  try {
+    CVwriteoutputlog("User is: %s\n", "ann");
+    ADD_FAILURE() << "CVwriteoutputlog returned";
+  } catch (const Fatal &e) {
+    EXPECT_EQ(e.code, -1);
+  }
+  out.stop();
+  EXPECT_EQ(error_log_entries(), "Tried to write to uninitialized output.log\n");
+  EXPECT_EQ(read_text("stdout.txt"), "Tried to write to uninitialized output.log\n");
+  EXPECT_FALSE(std::filesystem::exists("output.log"));
+}
+
+TEST(FatalError, AnyNonZeroCodeIsFatal) {
+  TempCwd cwd;
+  CVsetfatalhandler(throw_fatal);
+  StdoutToFile out("stdout.txt");
+  try {
+    CVerror(3, "code %d\n", 3);
+    ADD_FAILURE() << "CVerror returned";
+  } catch (const Fatal &e) {
+    EXPECT_EQ(e.code, 3);
+  }
+  out.stop();
+  EXPECT_EQ(read_text("stdout.txt"), "code 3\n");
+}
+
+// True when this process holds no open descriptor of the named file.
+bool closed(const char *name) {
+  for (const auto &fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    auto target = std::filesystem::read_symlink(fd.path(), ec);
+    if (!ec && target.filename() == name) return false;
+  }
+  return true;
+}
+
+// Runs in the dying process at the hook: the display is shut, the logs are
+// whole and closed, the message is on stdout, and the delay is still to come.
+void check_before_delay(int code) {
+  bool ok = code == -1 && !headless_window_open() && closed("error.log") && closed("output.log") &&
+            read_text("error.log") == banner + "Cannot go on: 7\n" &&
+            read_text("output.log") == "User is: ann\n" &&
+            read_text("stdout.txt") == "Cannot go on: 7\n" && CVPelapsed() < 2000;
+  std::fputs(ok ? "before delay: ok\n" : "before delay: wrong\n", stderr);
+}
+
+void check_after_delay() {
+  std::fputs(CVPelapsed() >= 2000 ? "after delay: ok\n" : "after delay: none\n", stderr);
+}
+
+TEST(FatalErrorDeathTest, FatalReportClosesLogsCopiesToStdoutWaitsAndExits255) {
+  TempCwd cwd;
+  EXPECT_EXIT(
+      {
+        CVPcreatewindow("Relocan", nullptr, nullptr, 0);
+        CVopenoutputlog("wt");
+        CVwriteoutputlog("User is: %s\n", "ann");
+        if (!std::freopen("stdout.txt", "w", stdout)) std::abort();
+        CVsetfatalhandler(check_before_delay);
+        std::atexit(check_after_delay);
+        CVPmarktime();
+        CVerror(-1, "Cannot go on: %d\n", 7);
+      },
+      testing::ExitedWithCode(255), "before delay: ok\nafter delay: ok\n");
+}
+
+void check_unable(int code) {
+  bool ok = code == -1 && headless_window_open() && read_text("stdout.txt") == "Unable to write to error.log\n";
+  std::fputs(ok ? "unable: ok\n" : "unable: wrong\n", stderr);
+}
+
+void check_no_delay() {
+  std::fputs(CVPelapsed() < 2000 ? "no delay: ok\n" : "no delay: waited\n", stderr);
+}
+
+TEST(FatalErrorDeathTest, ErrorLogThatCannotBeCreatedEndsAtOnce) {
+  TempCwd cwd;
+  mkdir("error.log", 0755);
+  EXPECT_EXIT(
+      {
+        CVPcreatewindow("Relocan", nullptr, nullptr, 0);
+        if (!std::freopen("stdout.txt", "w", stdout)) std::abort();
+        CVsetfatalhandler(check_unable);
+        std::atexit(check_no_delay);
+        CVPmarktime();
+        CVerror(0, "a mere warning\n");
+      },
+      testing::ExitedWithCode(255), "unable: ok\nno delay: ok\n");
+}
+
+}  // namespace

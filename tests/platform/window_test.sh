@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The real window on a virtual X server: its inside is 640 x 480 and centred,
+# a click, a drag out of the window and typed keys arrive as the right events,
+# ticks flow without input, and the close box ends the program with status 0. Skips (77) where there is no Xvfb or xdotool.
+# Usage: window_test.sh PROBE CLOSE-REQUEST [SCREENSHOT.png]
+set -u
+probe=$1 close_request=$2 shot=${3:-}
+for tool in Xvfb xdotool; do
+  command -v "$tool" > /dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+work=$(mktemp -d)
+xvfb_pid=
+probe_pid=
+cleanup() {
+  [ -n "$probe_pid" ] && kill "$probe_pid" 2> /dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; echo "--- events:"; cat "$work/events" 2> /dev/null; exit 1; }
+
+# A display number of its own: Xvfb picks a free one and writes it out.
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -n1 "$work/display")
+
+# Sanitizer builds: leaks inside the system libraries SDL starts are not ours.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+"$probe" > "$work/events" 2> "$work/probe.err" &
+probe_pid=$!
+wait_for() {  # wait_for LINE: until the probe has logged LINE
+  for _ in $(seq 100); do grep -qx -- "$1" "$work/events" && return 0; sleep 0.05; done
+  fail "no event \"$1\""
+}
+wait_for redraw
+wid=$(xdotool search --sync --name '^Relocan$' | head -n1)
+[ -n "$wid" ] || fail "no window titled Relocan"
+
+# X, Y, WIDTH, HEIGHT of the window (without a window manager: its inside)
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+width=$WIDTH height=$HEIGHT left=$X top=$Y
+[ "$width x $height" = "640 x 480" ] || fail "inside is $width x $height"
+# No window manager here, so no frame: centred means (1024-640)/2, (768-480)/2.
+[ "$left,$top" = "192,144" ] || fail "window at $left,$top"
+
+xdotool windowfocus --sync "$wid"
+xdotool mousemove --window "$wid" 100 50 click 1
+wait_for "up 100 50"
+grep -qx "down 100 50" "$work/events" || fail "no button down at 100 50"
+# While the button is held, positions outside the window still arrive.
+xdotool mousemove --window "$wid" 30 30 mousedown 1 mousemove --window "$wid" 700 -20 mouseup 1
+wait_for "up 700 -20"
+grep -qx "down 30 30" "$work/events" || fail "no button down at 30 30"
+# Ticks keep coming without input.
+for _ in $(seq 100); do grep -q '^ticks ' "$work/events" && break; sleep 0.05; done
+grep -q '^ticks ' "$work/events" || fail "no ticks"
+xdotool type --delay 30 "ab"
+xdotool key --delay 30 Right Delete BackSpace Return Escape Tab ctrl+t
+wait_for "key 20"
+expected="key 97
+key 98
+key 29
+key 8
+key 8
+key 13
+key 27
+key 9
+key 20"
+keys=$(grep '^key ' "$work/events")
+[ "$keys" = "$expected" ] || fail "keys were: $keys"
+
+[ -n "$shot" ] && import -window root "$shot"
+
+"$close_request" "$wid" || fail "could not send the close request"
+for _ in $(seq 100); do kill -0 "$probe_pid" 2> /dev/null || break; sleep 0.05; done
+wait "$probe_pid"
+status=$?
+probe_pid=
+[ "$status" = 0 ] || fail "close box gave status $status: $(cat "$work/probe.err")"
+echo "window test passed"

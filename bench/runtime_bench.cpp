@@ -36,7 +36,8 @@ std::string interface() {
   }
   s += "WINDOW (drags 0 0 640 480 black lgray black 0 0 0)\n";
   for (int d = 0; d < 10; d++)
-    s += "DRAGAREA (d" + std::to_string(d) + " " + std::to_string(10 + d) + " 10 300 300 white drag 1)\n";
+    s += "DRAGAREA (d" + std::to_string(d) + " " + std::to_string(10 + d) +
+         " 10 300 300 white drag 1)\n";
   return s;
 }
 

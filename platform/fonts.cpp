@@ -1,5 +1,6 @@
-// fonts.cpp — the two 12-pixel "Helvetica" fonts, regular and bold. Glyphs are rendered once, monochrome (an indexed surface cannot
-// blend), and drawn from the cache. The X11 bitmap Helvetica is preferred;
+// fonts.cpp — the two 12-pixel "Helvetica" fonts, regular and bold. Glyphs
+// are rendered once, monochrome (an indexed surface cannot blend), and drawn
+// from the cache. The X11 bitmap Helvetica is preferred;
 // fontconfig hides bitmap fonts by default, so our own configuration accepts
 // that one family and lets everything else fall back to a scalable sans.
 #include <ft2build.h>
@@ -7,6 +8,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,6 @@ struct Glyph {
 struct Font {
   Glyph glyphs[LAST - FIRST + 1];
   int ascent;
-  std::string description;
 };
 
 struct Fonts {
@@ -50,7 +51,7 @@ const char *const accept_bitmap_helvetica =
   CVerror(-1,
           "No usable \"Helvetica\" or sans-serif font was found: install the package "
           "xfonts-75dpi (or fonts-liberation) and fontconfig.\n");
-  __builtin_unreachable();
+  std::exit(-1);  // a fatal error does not return
 }
 
 // File and face index of the best font fontconfig offers for family/weight.
@@ -117,9 +118,6 @@ bool load_font(FT_Library lib, const std::string &file, int index, Font *font) {
   FT_Face face;
   if (FT_New_Face(lib, file.c_str(), index, &face)) return false;
   bool ok = size_face(face, &font->ascent) && render_glyphs(face, font);
-  if (ok) {
-    font->description = file + " (" + std::to_string(face->size->metrics.y_ppem) + " px)";
-  }
   FT_Done_Face(face);
   return ok;
 }
@@ -175,11 +173,6 @@ void fonts_close(void) {
   F.font[0] = Font{};
   F.font[1] = Font{};
   F.loaded = false;
-}
-
-const char *fonts_describe(int bold) {
-  if (!F.loaded) load_fonts();
-  return F.font[bold ? 1 : 0].description.c_str();
 }
 
 void CVPsetfont(int f) {

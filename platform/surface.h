@@ -27,4 +27,3 @@ void backend_present(void);
 // fonts.cpp
 void fonts_open(void);                        // both fonts, fatal if none can be found
 void fonts_close(void);
-const char *fonts_describe(int bold);         // file and size of the font in use

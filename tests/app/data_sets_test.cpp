@@ -2,6 +2,9 @@
 // on a small generated data set in a fresh directory.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <functional>
 
 #include "app.h"
@@ -242,6 +245,31 @@ TEST(StatesMap, MissingOrBrokenMapIsFatal) {
   write_file("MAP.RUN", std::string("RUN\x80\x01\x00\x01\x00\x00\x00\x02\x00\x01\x07", 14));
   EXPECT_EXIT(load_states_map(), testing::ExitedWithCode(255), "");
   EXPECT_EQ(read_file("error.log"), banner + "Unable to initialize map.\n");
+}
+
+// A map too large for memory: the address space is limited in the child so
+// that the buffer cannot be had. The sanitizers reserve address space of their
+// own, so this runs in the plain build only.
+void load_map_in_little_memory() {
+  rlimit lim;
+  lim.rlim_cur = lim.rlim_max = 512L << 20;
+  setrlimit(RLIMIT_AS, &lim);
+  load_states_map();
+}
+
+TEST(StatesMap, MapTooLargeForMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "address space limits conflict with the sanitizer";
+#else
+  enter_temp_dir();
+  FixtureData fx;
+  fx.write(1980);
+  read_configuration_file();
+  write_file("MAP.RUN", "RUN\x88");
+  ASSERT_EQ(truncate("MAP.RUN", 1L << 32), 0);  // sparse: takes no disk space
+  EXPECT_EXIT(load_map_in_little_memory(), testing::ExitedWithCode(255), "");
+  EXPECT_EQ(read_file("error.log"), banner + "Unable to allocate space for map.\n");
+#endif
 }
 
 TEST(StatesMap, LoadsAPicture) {

@@ -19,11 +19,18 @@ void throwfatal(int) { throw Fatal{}; }
 int command(const char *, int, int, int) { return 0; }
 const CVcommand commands[] = {{"a", command}, {"b", command}, {"pick", command}, {"startup", command}};
 
+std::string workdir;
+void removeworkdir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(workdir, ignored);
+}
+
 // Inputs are written to a file in a private directory, which also takes
 // error.log.
 bool setup() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "relocan-fuzz-XXXXXX").string();
-  if (mkdtemp(tmpl.data()) == nullptr || chdir(tmpl.c_str()) != 0) std::abort();
+  workdir = (std::filesystem::temp_directory_path() / "relocan-fuzz-XXXXXX").string();
+  if (mkdtemp(workdir.data()) == nullptr || chdir(workdir.c_str()) != 0) std::abort();
+  std::atexit(removeworkdir);
   CVsetfatalhandler(throwfatal);
   CVsetcommands(commands, 4);
   return true;

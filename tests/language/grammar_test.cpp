@@ -5,7 +5,7 @@
 
 namespace {
 
-using GrammarTest = LoaderTest;
+using InterfaceGrammarTest = LoaderTest;
 
 const char *example = R"(PALETTE
 (dred 45 0 0)
@@ -46,7 +46,7 @@ int boldwidth(const char *s) {
   return w;
 }
 
-TEST_F(GrammarTest, ExampleFileFillsEveryRecord) {
+TEST_F(InterfaceGrammarTest, ExampleFileFillsEveryRecord) {
   load(example);
   // palette, aliases, settings
   EXPECT_STREQ(PaletteNames[8], "dred");
@@ -190,7 +190,7 @@ TEST_F(GrammarTest, ExampleFileFillsEveryRecord) {
   EXPECT_EQ(errors(), "");  // no warnings
 }
 
-TEST_F(GrammarTest, MarkersOnlyGiveEmptyTables) {
+TEST_F(InterfaceGrammarTest, MarkersOnlyGiveEmptyTables) {
   load("PALETTE\nEND\n");
   EXPECT_EQ(nWin, 0);
   EXPECT_EQ(Win, nullptr);
@@ -203,7 +203,7 @@ TEST_F(GrammarTest, MarkersOnlyGiveEmptyTables) {
   EXPECT_STREQ(PaletteNames[7], "peach");
 }
 
-TEST_F(GrammarTest, PaletteEntriesTakeFreeSlotsThenReplaceDefaults) {
+TEST_F(InterfaceGrammarTest, PaletteEntriesTakeFreeSlotsThenReplaceDefaults) {
   load("(red 63 0 0) (black 10 10 10) (White 9 9 9) (DGRAY 10 11 12)");
   EXPECT_STREQ(PaletteNames[8], "red");
   EXPECT_EQ(PaletteRGB[8][0], 63);
@@ -228,7 +228,7 @@ TEST_F(GrammarTest, PaletteEntriesTakeFreeSlotsThenReplaceDefaults) {
             "Too many colors.\nPalette was initialized with 16 colors.\nLast color: |c14|.\n");
 }
 
-TEST_F(GrammarTest, PaletteOf256ReplacesDefaultsOnlyWhenFull) {
+TEST_F(InterfaceGrammarTest, PaletteOf256ReplacesDefaultsOnlyWhenFull) {
   palettesize = 256;
   std::string file;
   for (int i = 0; i < 249; i++) file += "(c" + std::to_string(i) + " 1 2 3)\n";
@@ -238,7 +238,7 @@ TEST_F(GrammarTest, PaletteOf256ReplacesDefaultsOnlyWhenFull) {
   EXPECT_EQ(PaletteNames[256], nullptr);
 }
 
-TEST_F(GrammarTest, OldPaletteEntryIsFatalOnlyWhenFilling) {
+TEST_F(InterfaceGrammarTest, OldPaletteEntryIsFatalOnlyWhenFilling) {
   write("ui.txt", "(red 8 63 0 0)\n");
   countinterface("ui.txt");  // the counting pass accepts it
   EXPECT_EQ(loadfails("(red 8 63 0 0)\n"),
@@ -247,7 +247,7 @@ TEST_F(GrammarTest, OldPaletteEntryIsFatalOnlyWhenFilling) {
             "  Please contact Project Corvana about this problem.\n");
 }
 
-TEST_F(GrammarTest, AliasesFollowOneLevel) {
+TEST_F(InterfaceGrammarTest, AliasesFollowOneLevel) {
   load("ALIAS (frame dgray) ALIAS (white lblue) ALIAS (ghost nosuch) HIGHLIGHT (FRAME)");
   EXPECT_EQ(highlightcolor, 2);
   load("ALIAS (white lblue) HIGHLIGHT (white)");  // palette names come first
@@ -258,7 +258,7 @@ TEST_F(GrammarTest, AliasesFollowOneLevel) {
             "convertcolor: color alias not found.\n\tAlias = |ghost|\n");
 }
 
-TEST_F(GrammarTest, AliasAndColourListLimits) {
+TEST_F(InterfaceGrammarTest, AliasAndColourListLimits) {
   std::string aliases;
   for (int i = 0; i < 50; i++) aliases += "ALIAS (a" + std::to_string(i) + " white)\n";
   load(aliases + "HIGHLIGHT (a49)");
@@ -286,7 +286,7 @@ std::string popups(int n) {
   return s;
 }
 
-TEST_F(GrammarTest, WindowAndPopupLimits) {
+TEST_F(InterfaceGrammarTest, WindowAndPopupLimits) {
   load(windows(99));
   EXPECT_EQ(nWin, 99);
   EXPECT_STREQ(Win[98].name, "w98");
@@ -301,7 +301,7 @@ TEST_F(GrammarTest, WindowAndPopupLimits) {
   EXPECT_EQ(Popups, nullptr);
 }
 
-TEST_F(GrammarTest, PopupFormsAndItems) {
+TEST_F(InterfaceGrammarTest, PopupFormsAndItems) {
   load("POPUP (s 1 2 black white dgray mgray 0)\n"
        "PLABEL (i1 256 pick |A longer item text|)\n"
        "PLABEL (i2 0 pick |x| 1)\n"
@@ -329,7 +329,7 @@ TEST_F(GrammarTest, PopupFormsAndItems) {
   EXPECT_EQ(l.w, 0);
 }
 
-TEST_F(GrammarTest, ButtonLabelEscapesAndWarnings) {
+TEST_F(InterfaceGrammarTest, ButtonLabelEscapesAndWarnings) {
   std::string longname(40, 'n');
   load("WINDOW (root 0 0 640 480 black white black 1 1 0)\n"
        "BUTTON (up |\\^Up| 0 0 10 10 black white black pick 0 1 0 L)\n"
@@ -352,7 +352,7 @@ TEST_F(GrammarTest, ButtonLabelEscapesAndWarnings) {
                       "Label too long: |a label that is longer than 31 chars|\n");
 }
 
-TEST_F(GrammarTest, NameWarningsOfOtherObjects) {
+TEST_F(InterfaceGrammarTest, NameWarningsOfOtherObjects) {
   std::string n(32, 'z');
   load("WINDOW (" + n + " 0 0 1 1 black white black 1 0 0)\n"
        "POPUP (" + n + " 0 0 black white black white 0)\n"
@@ -362,7 +362,7 @@ TEST_F(GrammarTest, NameWarningsOfOtherObjects) {
                           "Function name too long: |a_command_whose_name_is_too_long|.\n" + "Name too long: |" + n + "|\n");
 }
 
-TEST_F(GrammarTest, FatalMessagesOfStatements) {
+TEST_F(InterfaceGrammarTest, FatalMessagesOfStatements) {
   const std::string root = "WINDOW (root 0 0 640 480 black white black 1 1 0)\n";
   struct Case {
     std::string file;
@@ -397,7 +397,7 @@ TEST_F(GrammarTest, FatalMessagesOfStatements) {
   EXPECT_EQ(nFields, 1);
 }
 
-TEST_F(GrammarTest, OrderErrorsReportTheLine) {
+TEST_F(InterfaceGrammarTest, OrderErrorsReportTheLine) {
   struct Case {
     std::string file;
     std::string message;
@@ -417,7 +417,7 @@ TEST_F(GrammarTest, OrderErrorsReportTheLine) {
   for (const Case &c : cases) EXPECT_EQ(loadfails(c.file), c.message) << c.file;
 }
 
-TEST_F(GrammarTest, SyntaxErrorsStopTheCountingPass) {
+TEST_F(InterfaceGrammarTest, SyntaxErrorsStopTheCountingPass) {
   struct Case {
     std::string file;
     int line;
@@ -447,7 +447,7 @@ TEST_F(GrammarTest, SyntaxErrorsStopTheCountingPass) {
   }
 }
 
-TEST_F(GrammarTest, OutOfMemoryMessages) {
+TEST_F(InterfaceGrammarTest, OutOfMemoryMessages) {
   const std::string file = std::string(example) + "MSG (second |m|)\n";
   std::set<std::string> messages;
   for (int n = 0;; n++) {
@@ -480,7 +480,7 @@ TEST_F(GrammarTest, OutOfMemoryMessages) {
   EXPECT_EQ(messages, expected);
 }
 
-TEST_F(GrammarTest, FileChangedBetweenPassesIsAnInternalFault) {
+TEST_F(InterfaceGrammarTest, FileChangedBetweenPassesIsAnInternalFault) {
   EXPECT_EXIT(
       {
         write("ui.txt", "FIELD (a 0 0 1 1 white)\n");

@@ -5,7 +5,7 @@
 
 namespace {
 
-class InitTest : public LoaderTest {
+class InterfaceInitTest : public LoaderTest {
  protected:
   void init(const std::string &text, int bstore = BSTORE, int colors = 16) {
     write("ui.txt", text);
@@ -23,7 +23,7 @@ class InitTest : public LoaderTest {
 
 const char *root = "WINDOW (root 0 0 640 480 black white black 1 1 0)\n";
 
-TEST_F(InitTest, LoadsTheFileAndSetsUpTheDisplay) {
+TEST_F(InterfaceInitTest, LoadsTheFileAndSetsUpTheDisplay) {
   speedup = 9;
   toplevel = 4;
   openpopup = 2;
@@ -49,12 +49,12 @@ TEST_F(InitTest, LoadsTheFileAndSetsUpTheDisplay) {
   EXPECT_EQ(rgb[7 * 3 + 1], 47 * 4);  // peach's green
 }
 
-TEST_F(InitTest, RedrawfuncReplacesTheDefaultHook) {
+TEST_F(InterfaceInitTest, RedrawfuncReplacesTheDefaultHook) {
   init(std::string(root) + "REDRAWFUNC (redrawf)\n");
   EXPECT_EQ(redrawhook, fake("redrawf"));
 }
 
-TEST_F(InitTest, PaletteSizeFromTheLow16BitsOfColors) {
+TEST_F(InterfaceInitTest, PaletteSizeFromTheLow16BitsOfColors) {
   const struct {
     int colors;
     int size;
@@ -66,7 +66,7 @@ TEST_F(InitTest, PaletteSizeFromTheLow16BitsOfColors) {
   }
 }
 
-TEST_F(InitTest, BackingStoreSizes) {
+TEST_F(InterfaceInitTest, BackingStoreSizes) {
   init(std::string(root) +
        "WINDOW (a 0 0 200 100 black white black 1 0 3)\n"
        "WINDOW (b 0 0 100 300 black white black 1 0 3)\n"
@@ -80,7 +80,7 @@ TEST_F(InitTest, BackingStoreSizes) {
   for (int s = 1; s <= NBSTORESLOTS; s++) EXPECT_EQ(bstoreused[s], 0);
 }
 
-TEST_F(InitTest, PopupsSizeSlotOne) {
+TEST_F(InterfaceInitTest, PopupsSizeSlotOne) {
   init(std::string(root) +
        "POPUP (empty 0 0 black white black white 0)\n"
        "POPUP (two 0 0 black white black white 1)\n"
@@ -94,7 +94,7 @@ TEST_F(InitTest, PopupsSizeSlotOne) {
   EXPECT_EQ(bstoreh[1], 7);
 }
 
-TEST_F(InitTest, WindowsSizeSlotsOnlyWithBstore) {
+TEST_F(InterfaceInitTest, WindowsSizeSlotsOnlyWithBstore) {
   const std::string file = std::string(root) + "WINDOW (big 0 0 10 10 black white black 1 0 6)\n";
   EXPECT_EQ(initfails(file), "Error:  can't have bstore # 6");
   releasetables();
@@ -105,7 +105,7 @@ TEST_F(InitTest, WindowsSizeSlotsOnlyWithBstore) {
   EXPECT_EQ(bstorew[2], 0);  // not sized without BSTORE
 }
 
-TEST_F(InitTest, BackingStoreThatCannotBeAllocated) {
+TEST_F(InterfaceInitTest, BackingStoreThatCannotBeAllocated) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer aborts on an allocation this large";
 #else
@@ -114,7 +114,7 @@ TEST_F(InitTest, BackingStoreThatCannotBeAllocated) {
 #endif
 }
 
-TEST_F(InitTest, MissingFileAfterTheBanner) {
+TEST_F(InterfaceInitTest, MissingFileAfterTheBanner) {
   CVsetfatalhandler(nullptr);
   EXPECT_EXIT(CVinterfaceinit("Relocan", "nosuch.txt", BSTORE, "wt", 16, nullptr, nullptr, "", 0),
               testing::ExitedWithCode(255), "");
@@ -122,7 +122,7 @@ TEST_F(InitTest, MissingFileAfterTheBanner) {
             "Corvana Interface Handler Library Version 2.0.6\nCannot open interface file |nosuch.txt|.\n");
 }
 
-TEST_F(InitTest, SyntaxErrorEndsTheProgram) {
+TEST_F(InterfaceInitTest, SyntaxErrorEndsTheProgram) {
   CVsetfatalhandler(nullptr);
   write("ui.txt", "PALETTE\nWINDOW (root)\n");
   EXPECT_EXIT(CVinterfaceinit("Relocan", "ui.txt", BSTORE, "wt", 16, nullptr, nullptr, "", 0),

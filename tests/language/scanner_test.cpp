@@ -30,7 +30,7 @@ std::string describe(int t) {
   }
 }
 
-class ScannerTest : public LoaderTest {
+class InterfaceScannerTest : public LoaderTest {
  protected:
   FILE *f = nullptr;
   void open(const std::string &text) {
@@ -54,7 +54,7 @@ class ScannerTest : public LoaderTest {
   }
 };
 
-TEST_F(ScannerTest, TokensOfEachKind) {
+TEST_F(InterfaceScannerTest, TokensOfEachKind) {
   struct Case {
     const char *input;
     const char *tokens;
@@ -94,7 +94,7 @@ TEST_F(ScannerTest, TokensOfEachKind) {
   for (const Case &c : cases) EXPECT_EQ(tokens(c.input), c.tokens) << "input: " << c.input;
 }
 
-TEST_F(ScannerTest, NulByteIsAnOtherCharacterNotTheEnd) {
+TEST_F(InterfaceScannerTest, NulByteIsAnOtherCharacterNotTheEnd) {
   write("in.txt", std::string("a\0b", 3));
   f = std::fopen((dir / "in.txt").c_str(), "r");
   scanrestart(f);
@@ -105,7 +105,7 @@ TEST_F(ScannerTest, NulByteIsAnOtherCharacterNotTheEnd) {
   EXPECT_EQ(scan(), TK_EOF);
 }
 
-TEST_F(ScannerTest, LineNumbersAndLineText) {
+TEST_F(InterfaceScannerTest, LineNumbersAndLineText) {
   open("first\nsecond word\r\nthird |open\nfourth\r\n\rlast");
   EXPECT_EQ(scan(), TK_NAME);  // first
   EXPECT_EQ(scanlineno(), 0);
@@ -126,12 +126,12 @@ TEST_F(ScannerTest, LineNumbersAndLineText) {
   EXPECT_STREQ(scanline(), "last");
 }
 
-TEST_F(ScannerTest, CarriageReturnPairSplitAcrossReadBlocks) {
+TEST_F(InterfaceScannerTest, CarriageReturnPairSplitAcrossReadBlocks) {
   EXPECT_EQ(tokens(std::string(8191, ' ') + "\r\nx"), "name:x EOF");
   EXPECT_EQ(scanlineno(), 1);
 }
 
-TEST_F(ScannerTest, LongLinesAndTokensHaveNoLimit) {
+TEST_F(InterfaceScannerTest, LongLinesAndTokensHaveNoLimit) {
   std::string longname(100000, 'x');
   std::string line300 = "a " + std::string(298, 'b');
   EXPECT_EQ(tokens("\n" + line300 + " |" + longname + "|"),
@@ -139,7 +139,7 @@ TEST_F(ScannerTest, LongLinesAndTokensHaveNoLimit) {
   EXPECT_EQ(std::string(scanline()), line300.substr(0, 254));
 }
 
-TEST_F(ScannerTest, ErrorReportFormat) {
+TEST_F(InterfaceScannerTest, ErrorReportFormat) {
   struct Case {
     std::string input;
     int tokens;  // scanned before the report
@@ -166,7 +166,7 @@ TEST_F(ScannerTest, ErrorReportFormat) {
   }
 }
 
-TEST_F(ScannerTest, RestartDropsBufferedInputAndLineState) {
+TEST_F(InterfaceScannerTest, RestartDropsBufferedInputAndLineState) {
   open("a\nb c");
   scan();
   scan();
@@ -177,7 +177,7 @@ TEST_F(ScannerTest, RestartDropsBufferedInputAndLineState) {
   EXPECT_EQ(describe(scan()), "name:a");
 }
 
-TEST_F(ScannerTest, ReadFailureEndsWithStatus2) {
+TEST_F(InterfaceScannerTest, ReadFailureEndsWithStatus2) {
   // A directory opens for reading on Linux but cannot be read.
   EXPECT_EXIT(
       {

@@ -3,9 +3,9 @@
 
 namespace {
 
-using TablesTest = LoaderTest;
+using InterfaceTablesTest = LoaderTest;
 
-TEST_F(TablesTest, CaseInsensitiveComparison) {
+TEST_F(InterfaceTablesTest, CaseInsensitiveComparison) {
   EXPECT_EQ(CVstrcmpi("Root", "rOOT"), 0);
   EXPECT_LT(CVstrcmpi("abc", "ABD"), 0);
   EXPECT_GT(CVstrcmpi("b", "A"), 0);
@@ -13,7 +13,7 @@ TEST_F(TablesTest, CaseInsensitiveComparison) {
   EXPECT_GT(CVstrcmpi("rootx", "ROOT"), 0);
 }
 
-TEST_F(TablesTest, GetnameFindsTheFirstOfNamesDifferingInCase) {
+TEST_F(InterfaceTablesTest, GetnameFindsTheFirstOfNamesDifferingInCase) {
   CVfield fields[3] = {{const_cast<char *>("map"), 0, 0, 0, 0, 0},
                        {const_cast<char *>("Login"), 1, 0, 0, 0, 0},
                        {const_cast<char *>("LOGIN"), 2, 0, 0, 0, 0}};
@@ -23,7 +23,7 @@ TEST_F(TablesTest, GetnameFindsTheFirstOfNamesDifferingInCase) {
   EXPECT_EQ(getname(nullptr, sizeof(CVfield), 0, "map", nullptr), -1);
 }
 
-TEST_F(TablesTest, GetnameMissWithKindWordIsFatal) {
+TEST_F(InterfaceTablesTest, GetnameMissWithKindWordIsFatal) {
   CVmessage msgs[1] = {{const_cast<char *>("hm10"), const_cast<char *>("text")}};
   for (const char *kind : {"window", "button", "function", "field", "message", "popup"}) {
     EXPECT_THROW(getname(msgs, sizeof(CVmessage), 1, "hm11", kind), Fatal);
@@ -31,7 +31,7 @@ TEST_F(TablesTest, GetnameMissWithKindWordIsFatal) {
   }
 }
 
-TEST_F(TablesTest, ColourNameSearchStopsAtTheEndOfTheList) {
+TEST_F(InterfaceTablesTest, ColourNameSearchStopsAtTheEndOfTheList) {
   const char *withnull[] = {"black", "White", nullptr, "red"};
   const char *withempty[] = {"black", "", "red"};
   EXPECT_EQ(findcolorname("WHITE", withnull), 1);
@@ -40,7 +40,7 @@ TEST_F(TablesTest, ColourNameSearchStopsAtTheEndOfTheList) {
   EXPECT_EQ(findcolorname("Black", withempty), 0);
 }
 
-TEST_F(TablesTest, CommandLookupSkipsAtSignUnlessAskedNotTo) {
+TEST_F(InterfaceTablesTest, CommandLookupSkipsAtSignUnlessAskedNotTo) {
   EXPECT_EQ(findcommand("decade", 1), fake("decade"));
   EXPECT_EQ(findcommand("@DeCaDe", 1), fake("decade"));
   EXPECT_EQ(findcommand("REDRAWF", 0), fake("redrawf"));
@@ -50,7 +50,7 @@ TEST_F(TablesTest, CommandLookupSkipsAtSignUnlessAskedNotTo) {
   EXPECT_EQ(errors(), "getname: Couldn't find |function| named |nosuch|\n");
 }
 
-TEST_F(TablesTest, SettingsStartWithTheirDefaults) {
+TEST_F(InterfaceTablesTest, SettingsStartWithTheirDefaults) {
   EXPECT_EQ(speedup, 1);
   EXPECT_EQ(highlightcolor, 0);
   EXPECT_EQ(openpopup, -1);

@@ -264,6 +264,18 @@ TEST_F(SurfaceDrawing, BackingStoreHoldsOneAreaAtATime) {
   CVPrestorestore(1, 300, 300);
   EXPECT_EQ(coloured().size(), 32u);
 
+  // An area larger than the slot's image keeps only what fits.
+  ASSERT_EQ(CVPallocstore(2, 3, 2), 1);
+  CVPsetcolor(0);
+  CVPfillrect(0, 0, 640, 480);
+  CVPsetcolor(5);
+  CVPfillrect(0, 0, 10, 10);
+  EXPECT_EQ(CVPsavestore(2, 0, 0, 10, 10), 1);
+  CVPsetcolor(0);
+  CVPfillrect(0, 0, 640, 480);
+  CVPrestorestore(2, 50, 60);
+  EXPECT_EQ(coloured(), block(50, 60, 3, 2));
+
   // Slot numbers outside 1 to 5 are refused.
   EXPECT_EQ(CVPallocstore(0, 10, 10), 0);
   EXPECT_EQ(CVPallocstore(6, 10, 10), 0);

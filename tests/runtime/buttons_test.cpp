@@ -179,5 +179,6 @@ TEST_F(RuntimeTest, StateByName) {
   EXPECT_EQ(CVPgetcolor(), 4);
   CVredrawwindow("w");  // hidden buttons are not drawn
   EXPECT_TRUE(all(4, 110, 110, 60, 20));
-  EXPECT_FATAL(CVenablebutton("w", "nosuch", 1), "getname: Couldn't find |button| named |nosuch|\n");
+  EXPECT_FATAL(CVenablebutton("w", "nosuch", 1),
+               "getname: Couldn't find |button| named |nosuch|\n");
 }

@@ -1,0 +1,83 @@
+// The screen: the full repaint of the 1980 screen in both views, the states
+// map alone, and start-up to the first complete frame (headless).
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "../platform/headless.h"
+#include "app.h"
+
+namespace {
+
+struct ScriptDone {};
+bool started = false;
+
+// A working directory whose relocan.rcf reads the shipped data, without login.
+void enter_shipped_data() {
+  std::string dir = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/relocan-screen-XXXXXX";
+  if (!mkdtemp(dir.data()) || chdir(dir.c_str()) != 0) abort();
+  std::ifstream in(RELOCAN_DATA_DIR "/relocan.rcf");
+  std::string rcf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ofstream("relocan.rcf") << rcf << "\ndatapath= " RELOCAN_DATA_DIR "/\ninterfacefile= "
+                               << RELOCAN_DATA_DIR "/relocan.ui\ngetname= false\n";
+  std::ifstream v(RELOCAN_DATA_DIR "/version.txt");
+  std::ofstream("version.txt") << v.rdbuf();
+}
+
+// The program in this process, stopped after its first repaint.
+void start_program() {
+  if (started) return;
+  enter_shipped_data();
+  headless_on_end([] { throw ScriptDone{}; });
+  try {
+    relocan_main(nullptr, nullptr, "", 0);
+  } catch (const ScriptDone &) {
+  }
+  started = true;
+}
+
+// Each iteration starts the program in a child process, which ends after its
+// first complete frame; the figure includes the fork and the exit.
+void BM_StartupToFirstFrame(benchmark::State &st) {
+  if (started) {
+    st.SkipWithError("the program already runs in this process");
+    return;
+  }
+  enter_shipped_data();
+  for (auto _ : st) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      headless_on_end([] { _exit(first_draw_pending ? 1 : 0); });
+      relocan_main(nullptr, nullptr, "", 0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) st.SkipWithError("no first frame");
+  }
+}
+BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_FullRepaint(benchmark::State &st, const char *view) {
+  start_program();
+  cmd_selview(view, 0, 0, 0);
+  for (auto _ : st) cmd_redrawf(nullptr, 0, 0, 0);
+}
+BENCHMARK_CAPTURE(BM_FullRepaint, map, "map")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FullRepaint, grid, "table")->Unit(benchmark::kMicrosecond);
+
+uint8_t grey(int) { return 8; }
+
+void BM_DrawStatesMap(benchmark::State &st) {
+  start_program();
+  CVsetwindow("mapwin");
+  uint8_t table[COLOUR_TABLE];
+  build_colour_table(table, grey);
+  for (auto _ : st) draw_states_map(&states_map, 8, 5, MAP_COLS, MAP_ROWS, 6, table);
+}
+BENCHMARK(BM_DrawStatesMap)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,598 @@
+// The whole program with the shipped data: login, the Decade menu, the Quit
+// window, the Help menu, the version notice and the map view.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "screen_fixture.h"
+
+namespace {
+
+// Menu bar buttons and the rows of their menus (15 pixels from y 26).
+constexpr int FILE_X = 34, VIEW_X = 98, DECADE_X = 164, HELP_X = 230, BAR_Y = 12;
+int menu_row(int r) { return 33 + 15 * r; }
+
+uint8_t colour(const char *name) { return CVcolorbyname(name); }
+
+int level_of(const char *window) { return Win[window_index(window)].level; }
+
+// True when every pixel of the window's rectangle is still black: nothing
+// of the application has been drawn there.
+// The login window, open over the rest, is left out.
+bool undrawn(const char *window) {
+  const CVwindow &w = Win[window_index(window)];
+  const CVwindow &login = Win[window_index("login")];
+  for (int y = w.y; y < w.y + w.h; y++)
+    for (int x = w.x; x < w.x + w.w; x++) {
+      bool under_login = login.level > 0 && x >= login.x && x < login.x + login.w &&
+                         y >= login.y && y < login.y + login.h;
+      if (!under_login && headless_pixel(x, y) != 0) return false;
+    }
+  return true;
+}
+
+std::vector<uint8_t> pixels_of(const Box &b) {
+  std::vector<uint8_t> out;
+  for (int y = b.y; y < b.y + b.h; y++)
+    for (int x = b.x; x < b.x + b.w; x++) out.push_back(uint8_t(headless_pixel(x, y)));
+  return out;
+}
+
+// Screen point of a map picture point.
+struct Point {
+  int x, y;
+};
+Point map_point(int mx, int my) {
+  Box b = field_on_screen("mapwin", "mapbounds");
+  return {b.x + mx, b.y + my};
+}
+
+int record_named(const char *name) {
+  for (int r = 0; r < NUM_STATES; r++)
+    if (std::strcmp(states[r].name, name) == 0) return r;
+  ADD_FAILURE() << "no state " << name;
+  return 0;
+}
+
+// The label point of a state: inside the state on the shipped map.
+Point label_of(int r) { return map_point(states[r].labelx, states[r].labely); }
+
+int map_code(int mx, int my) {
+  uint16_t v = 0;
+  CVgetpicturerow(&states_map, mx, my, &v, 1);
+  return v;
+}
+
+Step choose(int barx, int row) {
+  return [barx, row] {
+    headless_move(barx, BAR_Y);
+    headless_click(barx, BAR_Y);
+    headless_wait(20);
+    headless_move(barx + 10, menu_row(row));
+    headless_click(barx + 10, menu_row(row));
+    headless_wait(20);
+  };
+}
+
+Step check(std::function<void()> f) { return f; }
+
+// --- Login ------------------------------------------------------------------
+
+TEST(Login, OnlyThePromptUntilEnter) {
+  enter_program_dir();
+  run_program({
+      [] { headless_type("Ada"); },
+      check([] {
+        EXPECT_EQ(login_started, 1);
+        EXPECT_EQ(login_done, 0);
+        EXPECT_STREQ(user_name, "Ada");
+        EXPECT_GT(level_of("login"), 0);
+        for (const char *w : {"mapwin", "message", "point_state"}) EXPECT_TRUE(undrawn(w)) << w;
+        EXPECT_EQ(read_text("output.log"), "");
+        headless_key(13);
+      }),
+  });
+  EXPECT_EQ(login_done, 1);
+  EXPECT_EQ(login_started, 0);
+  EXPECT_EQ(level_of("login"), 0);
+  EXPECT_EQ(first_draw_pending, 0);
+  EXPECT_FALSE(undrawn("mapwin"));
+  EXPECT_EQ(read_text("output.log"), "User is: Ada\n");
+}
+
+TEST(Login, RepaintWhilePromptingShowsThePromptAndTheTextSoFar) {
+  enter_program_dir();
+  std::vector<uint8_t> before;
+  Box field{};
+  run_program({
+      [] { headless_type("Bo"); },
+      check([&] {
+        field = field_on_screen("login", "login");
+        before = pixels_of(field);
+        headless_redraw();
+      }),
+  });
+  EXPECT_EQ(login_done, 0);
+  EXPECT_STREQ(user_name, "Bo");
+  EXPECT_EQ(pixels_of(field), before);
+  EXPECT_GT(ink_in(field, colour("white")), 0);
+  EXPECT_TRUE(undrawn("mapwin"));
+}
+
+TEST(Login, EmptyNameStillLogsIn) {
+  enter_program_dir();
+  run_program({type_name("")});
+  EXPECT_EQ(login_done, 1);
+  EXPECT_EQ(read_text("output.log"), "User is: \n");
+}
+
+TEST(Login, WithoutLoginTheFirstRepaintDrawsEverything) {
+  enter_program_dir("getname= false\n");
+  run_program({check([] {})});
+  EXPECT_EQ(login_started, 0);
+  EXPECT_EQ(level_of("login"), 0);
+  EXPECT_FALSE(undrawn("mapwin"));
+  EXPECT_EQ(first_draw_pending, 0);
+  EXPECT_EQ(read_text("output.log"), "");
+}
+
+// --- Decade menu ------------------------------------------------------------
+
+TEST(Decade, EveryChoiceReloadsAndIsLogged) {
+  enter_program_dir();
+  int california = 0;
+  long pop[4] = {};
+  double growth1980 = 0;
+  std::vector<Step> steps = {type_name("Ada"), check([&] {
+                               california = record_named("California");
+                               growth1980 = states[california].growth;
+                             })};
+  for (int d = 0; d < 4; d++) {
+    // Edits and selections that a reload must drop.
+    steps.push_back(check([&] {
+      states[california].growth = 1.04;
+      selected_state = california;
+      move_source = move_dest = 3;
+      map_click_mode = 2;
+      projection_year = data_year + 30;
+    }));
+    steps.push_back(choose(DECADE_X, d));
+    steps.push_back(check([&, d] {
+      int year = 1960 + 10 * d;
+      EXPECT_EQ(data_year, year);
+      EXPECT_EQ(projection_year, year);
+      EXPECT_EQ(selected_state, NO_STATE);
+      EXPECT_EQ(move_source, NO_STATE);
+      EXPECT_EQ(move_dest, NO_STATE);
+      EXPECT_EQ(map_click_mode, 0);
+      EXPECT_NE(states[california].growth, 1.04);
+      EXPECT_EQ(states[california].cur_pop, states[california].base_pop);
+      pop[d] = states[california].base_pop;
+    }));
+  }
+  steps.push_back(check([&] { states[california].growth = 1.04; }));
+  steps.push_back(choose(DECADE_X, 2));  // 1980, the decade loaded at start
+  run_program(steps);
+  EXPECT_EQ(states[california].growth, growth1980);
+  EXPECT_LT(pop[0], pop[1]);
+  EXPECT_LT(pop[1], pop[2]);
+  EXPECT_LT(pop[2], pop[3]);
+  EXPECT_EQ(read_text("output.log"),
+            "User is: Ada\n"
+            "User is reading 1960 data.\n"
+            "User is reading 1970 data.\n"
+            "User is reading 1980 data.\n"
+            "User is reading 1990 data.\n"
+            "User is reading 1980 data.\n");
+}
+
+// --- Quit window ------------------------------------------------------------
+
+TEST(Quit, CancelLeavesTheScreenAsItWas) {
+  enter_program_dir();
+  IndexedImage before;
+  Box quitbox{};
+  run_program({
+      type_name("Ada"),
+      check([&] { before = screen_image(); }),
+      choose(FILE_X, 2),
+      check([&] {
+        EXPECT_EQ(quit_pending, 1);
+        EXPECT_GT(level_of("Quit"), 1) << "the only active window";
+        const CVwindow &q = Win[window_index("Quit")];
+        quitbox = Box{q.x + 3, q.y + 3, q.w - 6, 10};
+        headless_redraw();
+      }),
+      check([&] {
+        EXPECT_EQ(ink_in(quitbox, colour("lgray")), 0) << "a repaint draws Quit over the rest";
+        const CVwindow &q = Win[window_index("Quit")];
+        headless_click(q.x + 116 + 40, q.y + 58 + 13);  // Cancel
+        headless_wait(20);
+      }),
+      [] { headless_redraw(); },
+  });
+  EXPECT_EQ(quit_pending, 0);
+  EXPECT_EQ(level_of("Quit"), 0);
+  EXPECT_EQ(screen_image().pixels, before.pixels);
+  EXPECT_EQ(read_text("output.log"), "User is: Ada\n");
+}
+
+void really_quit_through_the_window(void) {
+  run_program({
+      choose(FILE_X, 2),
+      [] {
+        const CVwindow &q = Win[window_index("Quit")];
+        headless_click(q.x + 20 + 40, q.y + 58 + 13);  // Quit
+      },
+  });
+}
+
+TEST(Quit, ReallyQuitLogsTheUserAndEnds) {
+  enter_program_dir();
+  EXPECT_EXIT(
+      {
+        run_program({type_name("Ada"), choose(FILE_X, 2), [] {
+                       const CVwindow &q = Win[window_index("Quit")];
+                       headless_click(q.x + 60, q.y + 71);
+                     }});
+        std::exit(3);  // not reached: reallyquit ends the program
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EQ(read_text("output.log"), "User is: Ada\nUser Ada exiting.\n\n\n");
+}
+
+TEST(Quit, WithoutLoginNothingIsLogged) {
+  enter_program_dir("getname= false\n");
+  EXPECT_EXIT(
+      {
+        really_quit_through_the_window();
+        std::exit(3);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EQ(read_text("output.log"), "");
+}
+
+TEST(Quit, BeforeTheLoginTheNameIsEmpty) {
+  enter_program_dir();
+  EXPECT_EXIT(
+      {
+        run_program({[] { cmd_reallyquit("quitb", 0, 0, 0); }});
+        std::exit(3);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EQ(read_text("output.log"), "User  exiting.\n\n\n");
+}
+
+// --- Help menu and version notice -------------------------------------------
+
+int help_button(const char *name) {
+  const CVwindow &w = Win[window_index("help")];
+  return w.wb[getname(w.wb, sizeof(CVbutton), w.nwb, name, "button")].state;
+}
+
+TEST(Help, EveryItemOpensItsFile) {
+  enter_program_dir();
+  const std::string *files[6] = {&overviewhelpfile, &starthelpfile, &menuhelpfile,
+                                 &windowhelpfile,   &modelhelpfile, &abouthelpfile};
+  std::vector<Step> steps = {type_name("Ada")};
+  for (int h = 0; h < 6; h++) {
+    steps.push_back(choose(HELP_X, h));
+    steps.push_back(check([&, h] {
+      EXPECT_EQ(helpopen, 1);
+      EXPECT_EQ(helppath, datapath + *files[h]);
+      EXPECT_GT(level_of("help"), 1);
+      FILE *f = CVopenfile(helppath.c_str(), "r");
+      EXPECT_NE(f, nullptr) << helppath;
+      if (f) fclose(f);
+      cmd_helpdone("helpclose", 0, 0, 0);
+      EXPECT_EQ(helpopen, 0);
+      EXPECT_EQ(level_of("help"), 0);
+    }));
+  }
+  run_program(steps);
+}
+
+TEST(Help, PagesTurnAndARepaintKeepsThePage) {
+  enter_program_dir();
+  std::vector<uint8_t> page1;
+  Box text{};
+  run_program({
+      type_name("Ada"),
+      choose(HELP_X, 3),  // the windows: two pages
+      check([&] {
+        EXPECT_EQ(help_button("helpnext"), 1);
+        EXPECT_EQ(help_button("helpprev"), 0);
+        const CVwindow &w = Win[window_index("help")];
+        text = Box{w.x + 2, w.y + 2, w.w - 4, 330};
+        cmd_helpnext("helpnext", 0, 0, 0);
+        EXPECT_EQ(help_button("helpnext"), 0);
+        EXPECT_EQ(help_button("helpprev"), 1);
+        page1 = pixels_of(text);
+        headless_redraw();
+      }),
+      check([&] {
+        EXPECT_EQ(pixels_of(text), page1) << "the repaint shows the second page again";
+        cmd_helpprev("helpprev", 0, 0, 0);
+        EXPECT_NE(pixels_of(text), page1);
+        EXPECT_EQ(help_button("helpprev"), 0);
+      }),
+  });
+}
+
+TEST(Help, OnePageFileHidesBothButtons) {
+  enter_program_dir();
+  run_program({type_name("Ada"), choose(HELP_X, 0)});
+  EXPECT_EQ(help_button("helpnext"), -1);
+  EXPECT_EQ(help_button("helpprev"), -1);
+}
+
+TEST(Help, UnknownItemIsFatal) {
+  enter_program_dir();
+  EXPECT_EXIT(
+      {
+        run_program({[] { cmd_showhelp("h6", 0, 0, 0); }});
+        std::exit(3);
+      },
+      testing::ExitedWithCode(255), "");
+  EXPECT_NE(read_text("error.log").find("Showhelp got a wierd item: |h6|.\n"), std::string::npos);
+}
+
+TEST(Version, TheNoticeIsShownInTheMenuBar) {
+  enter_program_dir();
+  run_program({type_name("Ada")});
+  Box v = field_on_screen("root", "VERSION");
+  v.h += 4;
+  int dgray = 0;
+  for (uint8_t p : pixels_of(v)) dgray += p == colour("dgray");
+  EXPECT_GT(dgray, 20);
+}
+
+// --- Map view ---------------------------------------------------------------
+
+// Seats 1 .. 50 for records 0 .. 49 (record 50 keeps 0), then changes.
+void known_seats(const std::vector<std::pair<int, int>> &changes) {
+  for (int r = 0; r < NUM_STATES - 1; r++) states[r].seats = r + 1;
+  states[NUM_STATES - 1].seats = 0;
+  for (auto [r, s] : changes) states[r].seats = s;
+  redraw_map_window(1);
+}
+
+// A state's label point lies inside it, away from its border, when its
+// neighbours above and to the left are of the same state.
+bool inside_label(int r) {
+  int lx = states[r].labelx, ly = states[r].labely, c = states[r].index;
+  return map_code(lx, ly) == c && map_code(lx - 1, ly) == c && map_code(lx, ly - 1) == c;
+}
+
+TEST(Map, SeatClassesColourTheStates) {
+  static const char *const names[5] = {"gray", "mcyan", "lcyan", "myellow", "lyellow"};
+  struct Case {
+    const char *what;
+    std::vector<std::pair<int, int>> changes;
+    int expected_class[NUM_STATES];
+  } cases[2] = {{"all different", {}, {}}, {"equal seats across a class boundary", {{10, 10}}, {}}};
+  for (int r = 0; r < NUM_STATES - 1; r++) cases[0].expected_class[r] = cases[1].expected_class[r] = r / 10;
+  cases[0].expected_class[50] = cases[1].expected_class[50] = 0;
+  cases[1].expected_class[10] = 0;  // 10 seats, like record 9, the last of class 0
+
+  enter_program_dir();
+  std::vector<Step> steps = {type_name("Ada")};
+  for (const Case &c : cases)
+    steps.push_back(check([&c] {
+      SCOPED_TRACE(c.what);
+      known_seats(c.changes);
+      int tested = 0;
+      for (int r = 0; r < NUM_STATES; r++) {
+        if (!inside_label(r)) continue;
+        Point p = label_of(r);
+        EXPECT_EQ(headless_pixel(p.x, p.y), colour(names[c.expected_class[r]])) << states[r].name;
+        tested++;
+      }
+      EXPECT_GT(tested, 40);
+    }));
+  run_program(steps);
+}
+
+TEST(Map, LegendRunsFromFewestToMostSeats) {
+  enter_program_dir();
+  run_program({type_name("Ada")});
+  Box right = field_on_screen("mapwin", "legend");
+  static const char *const names[5] = {"gray", "mcyan", "lcyan", "myellow", "lyellow"};
+  for (int k = 0; k < 5; k++) {
+    int x = right.x - (4 - k) * (right.w + 5) + right.w / 2;
+    EXPECT_EQ(headless_pixel(x, right.y + right.h / 2), colour(names[k])) << "box " << k;
+    EXPECT_EQ(headless_pixel(x, right.y), colour("black")) << "outline of box " << k;
+  }
+}
+
+TEST(Map, StatesMeetAlongBorderLines) {
+  enter_program_dir();
+  run_program({type_name("Ada")});
+  Box b = field_on_screen("mapwin", "mapbounds");
+  int borders = 0, wrong = 0;
+  for (int my = 1; my < MAP_ROWS; my++)
+    for (int mx = 1; mx < MAP_COLS; mx++) {
+      int v = map_code(mx, my), above = map_code(mx, my - 1), left = map_code(mx - 1, my);
+      bool state = v >= 1 && v <= 56;
+      bool edge = state && (v != above || v != left) &&
+                  ((above >= 1 && above <= 56) || (left >= 1 && left <= 56));
+      bool callout = mx >= 370 && mx <= 413 && my >= 105 && my <= 120;  // lines drawn over
+      if (!edge || callout) continue;
+      borders++;
+      wrong += headless_pixel(b.x + mx, b.y + my) != colour("lblue");
+    }
+  EXPECT_GT(borders, 1000);
+  EXPECT_EQ(wrong, 0);
+}
+
+// Screen point of the middle of a grid cell.
+Point grid_cell(int row, int column) {
+  Box m = field_on_screen("mapwin", "mapback");
+  int ch = m.h / 18, cw = m.w / 3;
+  return {m.x + column * cw + cw / 2, m.y + row * ch + ch / 2};
+}
+
+TEST(Map, GridListsStatesByMostSeatsDownTheColumns) {
+  enter_program_dir();
+  run_program({type_name("Ada"), choose(VIEW_X, 1)});
+  ASSERT_EQ(map_view_mode(), 1);
+  for (int p = 0; p + 1 < NUM_STATES; p++)
+    EXPECT_LE(states[seat_order_at(p)].seats, states[seat_order_at(p + 1)].seats);
+  Box m = field_on_screen("mapwin", "mapback");
+  int ch = m.h / 18, cw = m.w / 3;
+  struct {
+    int row, column, expected;  // position in seat order, or NO_RECORD
+  } cases[] = {
+      {1, 0, 50}, {17, 0, 34}, {1, 1, 33}, {1, 2, 16}, {17, 2, 0},
+      {0, 0, NO_RECORD}, {0, 2, NO_RECORD}, {18, 0, NO_RECORD}, {1, 3, NO_RECORD},
+  };
+  for (auto c : cases) {
+    int got = grid_hit(c.column * cw + cw / 2, c.row * ch + ch / 2);
+    int want = c.expected == NO_RECORD ? NO_RECORD : seat_order_at(c.expected);
+    EXPECT_EQ(got, want) << "row " << c.row << " column " << c.column;
+  }
+  EXPECT_EQ(grid_hit(-5, ch + 2), NO_RECORD) << "left of the grid";
+}
+
+TEST(Map, PickingInTheGridSelectsThatState) {
+  enter_program_dir();
+  run_program({type_name("Ada"), choose(VIEW_X, 1), [] {
+                 Point p = grid_cell(1, 1);
+                 headless_move(p.x, p.y);
+                 headless_click(p.x, p.y);
+               }});
+  EXPECT_EQ(selected_state, seat_order_at(50 - 17));
+}
+
+TEST(Map, PointingShowsTheStateAgainAfterLeaving) {
+  enter_program_dir();
+  Box name{};
+  std::vector<uint8_t> texas, ohio;
+  auto to_state = [](const char *s) {
+    return [s] {
+      Point p = label_of(record_named(s));
+      headless_move(p.x, p.y);
+      headless_wait(20);
+    };
+  };
+  run_program({
+      type_name("Ada"),
+      check([&] { name = field_on_screen("point_state", "state_name_back"); }),
+      to_state("Texas"),
+      check([&] {
+        texas = pixels_of(name);
+        EXPECT_GT(ink_in(name, colour("white")), 0);
+      }),
+      to_state("Ohio"),
+      check([&] {
+        ohio = pixels_of(name);
+        EXPECT_NE(ohio, texas);
+        Point water = map_point(30, 250);  // the ocean off the south-west
+        ASSERT_EQ(map_code(30, 250), 0);
+        headless_move(water.x, water.y);
+      }),
+      check([&] {
+        EXPECT_EQ(pixels_of(name), ohio) << "over water the last state stays";
+        headless_move(300, 460);  // off the map: the area is left
+      }),
+      check([&] {
+        EXPECT_EQ(ink_in(name, colour("white")), 0) << "leaving empties the window";
+      }),
+      to_state("Ohio"),
+  });
+  EXPECT_EQ(pixels_of(name), ohio) << "coming back onto the same state shows it again";
+}
+
+TEST(Map, SmallStatesAndTheDistrictCanBePicked) {
+  enter_program_dir();
+  std::vector<Step> steps = {type_name("Ada")};
+  for (const char *s : {"District of Columbia", "Rhode Island", "Delaware", "Texas"}) {
+    steps.push_back([s] {
+      Point p = label_of(record_named(s));
+      headless_move(p.x, p.y);
+      headless_click(p.x, p.y);
+      headless_wait(20);
+    });
+    steps.push_back(check([s] { EXPECT_EQ(selected_state, record_named(s)) << s; }));
+  }
+  run_program(steps);
+}
+
+TEST(Map, PickAfterEnterSourceOrDestinationSetsTheMove) {
+  enter_program_dir();
+  auto click_state = [](const char *s) {
+    return [s] {
+      Point p = label_of(record_named(s));
+      headless_move(p.x, p.y);
+      headless_click(p.x, p.y);
+    };
+  };
+  run_program({
+      type_name("Ada"),
+      [] { map_click_mode = 1; },
+      click_state("Ohio"),
+      check([] {
+        EXPECT_EQ(move_source, record_named("Ohio"));
+        EXPECT_EQ(map_click_mode, 0);
+        map_click_mode = 2;
+      }),
+      click_state("Utah"),
+      check([] {
+        EXPECT_EQ(move_dest, record_named("Utah"));
+        EXPECT_EQ(move_source, record_named("Ohio"));
+        EXPECT_EQ(map_click_mode, 0);
+      }),
+      click_state("Iowa"),
+  });
+  EXPECT_EQ(selected_state, record_named("Iowa"));
+  EXPECT_EQ(move_dest, record_named("Utah"));
+}
+
+TEST(Map, ChoosingTheViewShownDrawsNothing) {
+  enter_program_dir();
+  run_program({type_name("Ada"), check([] {
+                 IndexedImage before = screen_image();
+                 int hint = CVcurrenthint();
+                 cmd_selview("MAP", 0, 0, 0);
+                 EXPECT_EQ(screen_image().pixels, before.pixels);
+                 EXPECT_EQ(CVcurrenthint(), hint);
+                 cmd_selview("Table", 0, 0, 0);
+                 EXPECT_EQ(map_view_mode(), 1);
+                 EXPECT_EQ(CVcurrenthint(), 2);
+               })});
+}
+
+TEST(Map, UnknownViewIsFatal) {
+  enter_program_dir();
+  EXPECT_EXIT(
+      {
+        run_program({[] { cmd_selview("globe", 0, 0, 0); }});
+        std::exit(3);
+      },
+      testing::ExitedWithCode(255), "");
+  EXPECT_NE(read_text("error.log").find("Got a wierd item name in view menu: |globe|."),
+            std::string::npos);
+}
+
+// --- Golden screens ---------------------------------------------------------
+
+TEST(Golden, FullScreenOf1980) {
+  enter_program_dir();
+  run_program({type_name("Ada"), [] {
+                 Point p = label_of(record_named("California"));
+                 headless_move(p.x, p.y);
+                 headless_wait(20);
+               }});
+  std::string failure = compare_golden("screen_1980");
+  EXPECT_EQ(failure, "");
+}
+
+TEST(Golden, GridViewOf1980) {
+  enter_program_dir();
+  run_program({type_name("Ada"), choose(VIEW_X, 1), move_to(300, 460)});
+  std::string failure = compare_golden("grid_1980");
+  EXPECT_EQ(failure, "");
+}
+
+}  // namespace

@@ -29,7 +29,7 @@ void BM_Text1000x20(benchmark::State &state) {
   open_window();
   CVPsetcolor(1);
   for (auto _ : state) {
-    for (int i = 0; i < 1000; i++) CVPtext(10 + (i & 63), 20 + (i % 440), "Population 29760021");
+    for (int i = 0; i < 1000; i++) CVPtext(10 + (i & 63), 20 + (i % 440), "Population 297600210");
   }
   state.SetItemsProcessed(state.iterations() * 1000);
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -18,7 +19,7 @@ bool started = false;
 
 // A working directory whose relocan.rcf reads the shipped data, without login.
 void enter_shipped_data() {
-  std::string dir = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/relocan-screen-XXXXXX";
+  std::string dir = (std::filesystem::temp_directory_path() / "relocan-screen-XXXXXX").string();
   if (!mkdtemp(dir.data()) || chdir(dir.c_str()) != 0) abort();
   std::ifstream in(RELOCAN_DATA_DIR "/relocan.rcf");
   std::string rcf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -32,13 +32,17 @@ void parsereset(bool filling) {
   if (filling) G.parser.popupnames = std::move(popupnames);
 }
 
+// Names and paths have no length limit, so the message is sized to fit.
 void loadfatal(const char *fmt, ...) {
-  char message[1024];
-  va_list ap;
+  va_list ap, again;
   va_start(ap, fmt);
-  std::vsnprintf(message, sizeof message, fmt, ap);
+  va_copy(again, ap);
+  int n = std::vsnprintf(nullptr, 0, fmt, ap);
   va_end(ap);
-  CVerror(-1, "%s", message);
+  std::string message(n > 0 ? size_t(n) : 0, '\0');
+  if (n > 0) std::vsnprintf(message.data(), message.size() + 1, fmt, again);
+  va_end(again);
+  CVerror(-1, "%s", message.c_str());
   std::fprintf(stderr, "interface loader: the fatal error report returned\n");
   std::exit(2);
 }

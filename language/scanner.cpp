@@ -112,12 +112,13 @@ int peek(size_t k) {
 }
 
 // The line end itself has been consumed: the rest of the line becomes the
-// current line text.
+// current line text. Only its kept part is looked at, so that a file of
+// lone carriage returns does not rescan the rest of the file at each one.
 void lineend() {
   size_t k = 0;
-  for (int c = peek(0); c >= 0 && c != '\n'; c = peek(++k)) {
+  for (int c = peek(0); k < LINETEXT && c >= 0 && c != '\n'; c = peek(++k)) {
   }
-  S.line.assign(S.buf + S.pos, k < LINETEXT ? k : LINETEXT);
+  S.line.assign(S.buf + S.pos, k);
   S.lineno++;
 }
 

@@ -28,9 +28,20 @@ struct Sdl {
   Uint32 nexttick;
   Uint32 mark;
   std::deque<unsigned> text;  // characters of a text event still to hand out
+  bool closing;           // the window is being taken down
+  XErrorHandler xerror;   // the handler before ours
 };
 
-Sdl D = {false, nullptr, nullptr, ~0u, false, false, 0, 0, {}};
+Sdl D = {false, nullptr, nullptr, ~0u, false, false, 0, 0, {}, false, nullptr};
+
+// SDL wakes its own wait with a message sent to the window over a second
+// connection. One still in flight when the window is destroyed fails, and
+// Xlib's default handler would then end the program with status 1 instead
+// of the status it is closing with.
+int on_x_error(Display *d, XErrorEvent *e) {
+  if (D.closing) return 0;
+  return D.xerror(d, e);
+}
 
 // Before a palette is loaded everything shows white, the window's background.
 void load_palette(void) {
@@ -125,6 +136,7 @@ InputRecord translate(const SDL_Event &e) {
       in.kind = INPUT_KEYDOWN;
       in.key = key_of(e.key.keysym);
       in.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+      if (int ch = key_character(in); ch >= 0) D.text.push_back(unsigned(ch));
       break;
     case SDL_KEYUP:
       in.kind = INPUT_KEYUP;
@@ -146,6 +158,8 @@ void CVPcreatewindow(const char *title, void *, void *, int) {
   // On X11 an accelerated framebuffer goes through OpenGL, which costs ten
   // times as much per present as the plain one.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Before SDL starts, so that SDL's own handler passes errors on to ours.
+  if (!D.xerror) D.xerror = XSetErrorHandler(on_x_error);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) CVerror(-1, "Can't open the display: %s\n", SDL_GetError());
   D.video = true;
   SDL_DisplayMode desktop;
@@ -204,6 +218,7 @@ int CVPnextevent(CVevent *ev) {
 }
 
 void CVPclose(void) {
+  D.closing = true;
   surface_close();
   D.timer = false;
   D.text.clear();
@@ -213,6 +228,7 @@ void CVPclose(void) {
   D.window = nullptr;
   if (D.video) SDL_Quit();
   D.video = false;
+  D.closing = false;
 }
 
 void CVPbeep(void) {

@@ -27,6 +27,15 @@ int key_code(const InputRecord &in) {
     case KEY_UP: return 30;
     case KEY_DOWN: return 31;
     case KEY_DELETE: return 8;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int key_character(const InputRecord &in) {
+  if (in.kind != INPUT_KEYDOWN) return -1;
+  switch (in.key) {
     case KEY_ENTER: return 13;
     case KEY_BACKSPACE: return 8;
     case KEY_ESCAPE: return 27;
@@ -36,8 +45,6 @@ int key_code(const InputRecord &in) {
   if (in.ctrl && letter) return in.key & 0x1F;
   return -1;
 }
-
-}  // namespace
 
 int map_input(const InputRecord &in, CVevent *ev) {
   switch (in.kind) {

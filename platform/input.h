@@ -45,6 +45,11 @@ struct InputRecord {
 // values); returns 0 for a close request, which produces no event.
 int map_input(const InputRecord &in, CVevent *ev);
 
+// The character a key press also types when the window system sends no text
+// for it (Enter, Backspace, Escape, Tab, Control with a letter); -1 for none.
+// The backend delivers it as the next notification, after the key press.
+int key_character(const InputRecord &in);
+
 struct WindowPlacement {
   int x, y, w, h;  // outer box
 };

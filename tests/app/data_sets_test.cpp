@@ -250,12 +250,14 @@ TEST(StatesMap, MissingOrBrokenMapIsFatal) {
 // A map too large for memory: the address space is limited in the child so
 // that the buffer cannot be had. The sanitizers reserve address space of their
 // own, so this runs in the plain build only.
+#if !defined(__SANITIZE_ADDRESS__)
 void load_map_in_little_memory() {
   rlimit lim;
   lim.rlim_cur = lim.rlim_max = 512L << 20;
   setrlimit(RLIMIT_AS, &lim);
   load_states_map();
 }
+#endif
 
 TEST(StatesMap, MapTooLargeForMemory) {
 #if defined(__SANITIZE_ADDRESS__)

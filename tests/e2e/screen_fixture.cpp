@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +14,17 @@
 namespace {
 
 struct ScriptDone {};
+
+// Removes the working directories once the tests of the process are done
+// (not in the children of death tests, whose logs the parent reads).
+struct RemoveDirs : testing::Environment {
+  std::vector<std::string> dirs;
+  void TearDown() override {
+    std::error_code ec;
+    for (const std::string &d : dirs) std::filesystem::remove_all(d, ec);
+  }
+};
+RemoveDirs *removedirs = static_cast<RemoveDirs *>(testing::AddGlobalTestEnvironment(new RemoveDirs));
 
 struct Script {
   std::vector<Step> steps;
@@ -39,8 +51,9 @@ std::string read_text(const std::string &path) {
 }
 
 std::string enter_program_dir(const std::string &extra) {
-  char dir[] = "/tmp/relocan_e2e_XXXXXX";
-  if (!mkdtemp(dir) || chdir(dir) != 0) ADD_FAILURE() << "no temporary directory";
+  std::string dir = (std::filesystem::temp_directory_path() / "relocan_e2e_XXXXXX").string();
+  if (!mkdtemp(dir.data()) || chdir(dir.c_str()) != 0) ADD_FAILURE() << "no temporary directory";
+  removedirs->dirs.push_back(dir);
   std::string rcf = read_text(RELOCAN_DATA_DIR "/relocan.rcf");
   rcf += "\ndatapath= " RELOCAN_DATA_DIR "/\ninterfacefile= " RELOCAN_DATA_DIR "/relocan.ui\n";
   write_text("relocan.rcf", rcf + extra);

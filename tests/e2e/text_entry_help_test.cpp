@@ -4,14 +4,26 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cv.h"
 #include "headless.h"
 
 namespace {
+
+// Removes the working directories once the tests of the process are done.
+struct RemoveDirs : testing::Environment {
+  std::vector<std::string> dirs;
+  void TearDown() override {
+    std::error_code ec;
+    for (const std::string &d : dirs) std::filesystem::remove_all(d, ec);
+  }
+};
+RemoveDirs *removedirs = static_cast<RemoveDirs *>(testing::AddGlobalTestEnvironment(new RemoveDirs));
 
 int done_calls = 0;
 int donecmd(const char *, int, int, int) { return 1; }
@@ -33,9 +45,10 @@ std::string slurp(const std::string &path) {
 // Help at (20, 20); the login field is loginw pixels wide at (20, 50) of a
 // login window at (0, 100).
 void load(int loginw) {
-  char dir[] = "/tmp/relocan_entry_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  ASSERT_EQ(chdir(dir), 0);
+  std::string dir = (std::filesystem::temp_directory_path() / "relocan_entry_XXXXXX").string();
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  removedirs->dirs.push_back(dir);
   std::ostringstream ui;
   ui << "WINDOW (root 0 0 640 480 black white black 0 1 0)\n"
         "FIELD (VERSION 100 200 200 12 black)\n"

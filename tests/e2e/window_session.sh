@@ -33,6 +33,8 @@ exec 3>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=:$(head -n1 "$work/display")
+# The display libraries keep some memory until exit; that is not ours.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/../platform/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 # The shipped configuration, reading everything from the data folder.
 mkdir "$work/run"

@@ -391,6 +391,9 @@ TEST_F(InterfaceGrammarTest, FatalMessagesOfStatements) {
       {"BUTTONSTUFF (black 1 bad1 bad2)", "convertcolor: color alias not found.\n\tAlias = |bad1|\n"},
       {root + "LABEL (0 0 black |t| bad5)", "convertcolor: color alias not found.\n\tAlias = |bad5|\n"},
       {"FIELD (f 0 0 1 1 bad6)", "convertcolor: color alias not found.\n\tAlias = |bad6|\n"},
+      // names have no length limit, and neither has the message that shows one
+      {"FIELD (f 0 0 1 1 " + std::string(3000, 'q') + ")",
+       "convertcolor: color alias not found.\n\tAlias = |" + std::string(3000, 'q') + "|\n"},
   };
   for (const Case &c : cases) EXPECT_EQ(loadfails(c.file), c.message) << c.file;
   load("FIELD (f 0 0 1 1 white)");  // a field needs no window

@@ -34,6 +34,7 @@ class InterfaceScannerTest : public LoaderTest {
  protected:
   FILE *f = nullptr;
   void open(const std::string &text) {
+    if (f) std::fclose(f);
     write("in.txt", text);
     f = std::fopen((dir / "in.txt").c_str(), "r");
     ASSERT_NE(f, nullptr);
@@ -136,6 +137,10 @@ TEST_F(InterfaceScannerTest, LongLinesAndTokensHaveNoLimit) {
   std::string line300 = "a " + std::string(298, 'b');
   EXPECT_EQ(tokens("\n" + line300 + " |" + longname + "|"),
             "name:a name:" + std::string(298, 'b') + " str:" + longname + " EOF");
+  EXPECT_EQ(std::string(scanline()), line300.substr(0, 254));
+  // the same after a lone carriage return, the last line end of the file
+  EXPECT_EQ(tokens("x\r" + line300), "name:x name:a name:" + std::string(298, 'b') + " EOF");
+  EXPECT_EQ(scanlineno(), 1);
   EXPECT_EQ(std::string(scanline()), line300.substr(0, 254));
 }
 

@@ -88,12 +88,10 @@ TEST(EventMapping, EveryNotificationAsTheTableSays) {
       {"up arrow", rec(INPUT_KEYDOWN, KEY_UP), CVKEY, 30, 7, 9},
       {"down arrow", rec(INPUT_KEYDOWN, KEY_DOWN), CVKEY, 31, 7, 9},
       {"delete", rec(INPUT_KEYDOWN, KEY_DELETE), CVKEY, 8, 7, 9},
-      {"backspace", rec(INPUT_KEYDOWN, KEY_BACKSPACE), CVKEY, 8, 7, 9},
-      {"enter", rec(INPUT_KEYDOWN, KEY_ENTER), CVKEY, 13, 7, 9},
-      {"escape", rec(INPUT_KEYDOWN, KEY_ESCAPE), CVKEY, 27, 7, 9},
-      {"tab", rec(INPUT_KEYDOWN, KEY_TAB), CVKEY, 9, 7, 9},
-      {"control q", rec(INPUT_KEYDOWN, 'q', true), CVKEY, 17, 7, 9},
-      {"control T", rec(INPUT_KEYDOWN, 'T', true), CVKEY, 20, 7, 9},
+      // keys that type a character: the press itself is a tick
+      {"backspace down", rec(INPUT_KEYDOWN, KEY_BACKSPACE), CVTICK, 65, 7, 9},
+      {"enter down", rec(INPUT_KEYDOWN, KEY_ENTER), CVTICK, 65, 7, 9},
+      {"control q down", rec(INPUT_KEYDOWN, 'q', true), CVTICK, 65, 7, 9},
       {"control digit", rec(INPUT_KEYDOWN, '1', true), CVTICK, 65, 7, 9},
       {"letter key down", rec(INPUT_KEYDOWN, 'a'), CVTICK, 65, 7, 9},
       {"unnamed key down", rec(INPUT_KEYDOWN, KEY_UNNAMED), CVTICK, 65, 7, 9},
@@ -114,6 +112,8 @@ TEST(EventMapping, EveryNotificationAsTheTableSays) {
   EXPECT_EQ(ev.type, CVKEY);
 }
 
+// As a backend delivers them: each notification, and after a key press the
+// character it types when the window system sends no text for it.
 TEST(EventMapping, KeystrokesGiveTheirSequences) {
   struct Case {
     const char *what;
@@ -121,9 +121,22 @@ TEST(EventMapping, KeystrokesGiveTheirSequences) {
     std::vector<int> types;
     int key;
   };
+  const std::vector<int> tick_key_tick = {CVTICK, CVKEY, CVTICK};
+  auto press = [](int key, bool ctrl = false) {
+    return std::vector<InputRecord>{rec(INPUT_KEYDOWN, key, ctrl), rec(INPUT_KEYUP, key)};
+  };
   const Case cases[] = {
-      {"typing a", {rec(INPUT_KEYDOWN, 'a'), text('a'), rec(INPUT_KEYUP, 'a')}, {CVTICK, CVKEY, CVTICK}, 97},
-      {"right arrow", {rec(INPUT_KEYDOWN, KEY_RIGHT), rec(INPUT_KEYUP, KEY_RIGHT)}, {CVKEY, CVTICK}, 29},
+      {"typing a", {rec(INPUT_KEYDOWN, 'a'), text('a'), rec(INPUT_KEYUP, 'a')}, tick_key_tick, 97},
+      {"right arrow", press(KEY_RIGHT), {CVKEY, CVTICK}, 29},
+      {"delete", press(KEY_DELETE), {CVKEY, CVTICK}, 8},
+      {"backspace", press(KEY_BACKSPACE), tick_key_tick, 8},
+      {"enter", press(KEY_ENTER), tick_key_tick, 13},
+      {"escape", press(KEY_ESCAPE), tick_key_tick, 27},
+      {"tab", press(KEY_TAB), tick_key_tick, 9},
+      {"control q", press('q', true), tick_key_tick, 17},
+      {"control T", press('T', true), tick_key_tick, 20},
+      {"control digit", press('1', true), {CVTICK, CVTICK}, -1},
+      {"letter without its text", press('a'), {CVTICK, CVTICK}, -1},
   };
   for (const Case &c : cases) {
     CVevent ev = {CVTICK, 0, 0, 0};
@@ -133,6 +146,11 @@ TEST(EventMapping, KeystrokesGiveTheirSequences) {
       map_input(in, &ev);
       types.push_back(ev.type);
       if (ev.type == CVKEY) key = ev.key;
+      if (int ch = key_character(in); ch >= 0) {
+        map_input(text(unsigned(ch)), &ev);
+        types.push_back(ev.type);
+        if (ev.type == CVKEY) key = ev.key;
+      }
     }
     EXPECT_EQ(types, c.types) << c.what;
     EXPECT_EQ(key, c.key) << c.what;

@@ -1,13 +1,47 @@
 // A program with the real window that logs every event except ticks to
 // standard output, one line each, for the window test to read. It shows
 // sample text in both fonts so that a screenshot can be judged.
+//
+// With --quit-after-failed-request it instead ends through CVquit while a
+// request that the X server refuses is still unanswered, as SDL's own wake-up
+// message to a window being destroyed can be; it must still end with 0.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 #include "cv.h"
 
-int main(void) {
+namespace {
+
+[[noreturn]] void quit_after_failed_request(void) {
+  SDL_Window *window = SDL_GetWindowFromID(1);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    std::fprintf(stderr, "window_probe: no X11 window\n");
+    std::_Exit(2);
+  }
+  Display *d = info.info.x11.display;
+  Window gone = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  XDestroyWindow(d, gone);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = gone;
+  e.xclient.format = 8;
+  XSendEvent(d, gone, False, NoEventMask, &e);
+  XFlush(d);
+  CVquit(nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
   CVPcreatewindow("Relocan", nullptr, nullptr, 1);
+  if (argc > 1 && std::strcmp(argv[1], "--quit-after-failed-request") == 0) quit_after_failed_request();
   static const uint8_t palette[16 * 3] = {
       63, 63, 63, 0, 0, 0, 0, 0, 42, 42, 0, 0, 0, 42, 0, 42, 42, 42, 21, 21, 21, 63, 63, 21,
       0, 42, 42, 42, 0, 42, 42, 21, 0, 21, 21, 63, 21, 63, 21, 63, 21, 21, 32, 32, 32, 48, 48, 48};

@@ -81,4 +81,10 @@ wait "$probe_pid"
 status=$?
 probe_pid=
 [ "$status" = 0 ] || fail "close box gave status $status: $(cat "$work/probe.err")"
+
+# A refused request still in flight while the window goes away (SDL sends its
+# own wake-up messages to the window) must not change the exit status.
+"$probe" --quit-after-failed-request > /dev/null 2> "$work/probe.err"
+status=$?
+[ "$status" = 0 ] || fail "quit with a refused request gave status $status: $(cat "$work/probe.err")"
 echo "window test passed"

@@ -190,6 +190,31 @@ TEST_F(RuntimeTest, BackingStoreFatalErrors) {
       "getname: Couldn't find |window| named |nosuch|\n");
 }
 
+// The platform refuses a slot that still holds an image, whatever the
+// occupied flags say.
+TEST_F(RuntimeTest, PlatformRefusingToSaveIsFatal) {
+  load(kTwoWindows);
+  EXPECT_FATAL(
+      {
+        CVPsavestore(2, 0, 0, 10, 10);
+        CVopenwindow("dlg", 1, 0);
+      },
+      "Error backing Window |dlg| to b-store (0): 100 200 300 100\n");
+}
+
+TEST_F(RuntimeTest, PlatformRefusingToSaveAPopupIsFatal) {
+  load("POPUP (m 10 10 black dgray white black 0)\n"
+       "PLABEL (one 1 pick |One|)\n"
+       "WINDOW (root 0 0 640 480 black lgray black 0 1 0)\n");
+  EXPECT_FATAL(
+      {
+        CVPsavestore(1, 0, 0, 10, 10);
+        CVopenpopup(0);
+      },
+      "Error putting Popupwindow into backing store: 10 10 " + std::to_string(Popups[0].w) +
+          " 22\n");
+}
+
 TEST_F(RuntimeTest, WithoutBstoreArgumentWindowsOpenUnsaved) {
   load(kTwoWindows, 0);
   CVopenwindow("dlg", 0, 0);

@@ -575,6 +575,100 @@ TEST(Map, UnknownViewIsFatal) {
             std::string::npos);
 }
 
+// --- Layout of the shipped interface ------------------------------------------
+
+struct Rect {
+  int x, y, w, h;
+};
+Rect rect_of(const char *window) {
+  const CVwindow &w = Win[window_index(window)];
+  return {w.x, w.y, w.w, w.h};
+}
+bool overlap(const Rect &a, const Rect &b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+TEST(Layout, MainWindowsSitSideBySideBelowTheMenuBar) {
+  enter_program_dir();
+  run_program({type_name("Ada")});
+  std::vector<int> open;
+  for (int w = 1; w < nWin; w++)
+    if (Win[w].level == 1) open.push_back(w);
+  EXPECT_EQ(open.size(), 7u);
+  for (size_t i = 0; i < open.size(); i++) {
+    const CVwindow &a = Win[open[i]];
+    EXPECT_GE(a.y, 26) << a.name;
+    EXPECT_LE(a.x + a.w, 640) << a.name;
+    EXPECT_LE(a.y + a.h, 480) << a.name;
+    for (size_t j = i + 1; j < open.size(); j++) {
+      const CVwindow &b = Win[open[j]];
+      EXPECT_FALSE(overlap({a.x, a.y, a.w, a.h}, {b.x, b.y, b.w, b.h})) << a.name << " " << b.name;
+    }
+  }
+  // The pointer area is the drawing area; the picture and legend lie in it.
+  const CVwindow &map = Win[window_index("mapwin")];
+  const CVbutton *drag = nullptr;
+  for (int b = 0; b < map.nwb; b++)
+    if (map.wb[b].dragarea) drag = &map.wb[b];
+  ASSERT_NE(drag, nullptr);
+  Box back = field_on_screen("mapwin", "mapback");
+  EXPECT_EQ(map.x + drag->x, back.x);
+  EXPECT_EQ(map.y + drag->y, back.y);
+  EXPECT_EQ(drag->w, back.w);
+  EXPECT_EQ(drag->h, back.h);
+  Box pic = field_on_screen("mapwin", "mapbounds");
+  Box legend = field_on_screen("mapwin", "legend");
+  EXPECT_LE(pic.x + 425, back.x + back.w);
+  EXPECT_LE(pic.y + 279, legend.y);
+  EXPECT_GE(legend.x - 4 * (legend.w + 5) - 15, back.x);
+  EXPECT_LE(legend.y + legend.h, back.y + back.h);
+}
+
+// Quit, login and help open centred; the hint lines stay on show under the
+// windows that change them.
+TEST(Layout, DialogsAreCentredAndLeaveTheHintLinesOnShow) {
+  enter_program_dir();
+  run_program({type_name("Ada")});
+  Rect message = rect_of("message");
+  for (const char *name : {"Quit", "login", "help", "mig_map"}) {
+    Rect r = rect_of(name);
+    EXPECT_NEAR(r.x + r.w / 2, 320, 1) << name;
+    EXPECT_NEAR(r.y + r.h / 2, 240, 1) << name;
+    EXPECT_FALSE(overlap(r, message)) << name;
+  }
+}
+
+// Every page of every help file of the Help menu shows whole lines inside
+// the help window, above its buttons.
+TEST(Help, ShippedPagesFitTheWindow) {
+  enter_program_dir();
+  run_program({type_name("Ada")});
+  const CVwindow &help = Win[window_index("help")];
+  int buttons_top = help.h;
+  for (int b = 0; b < help.nwb; b++) buttons_top = std::min<int>(buttons_top, help.wb[b].y);
+  CVPsetfont(10);
+  int descent = 12 - CVPfontascent();
+  for (const std::string *file : {&overviewhelpfile, &starthelpfile, &menuhelpfile, &windowhelpfile,
+                                  &modelhelpfile, &abouthelpfile}) {
+    std::string text = read_text(datapath + *file);
+    ASSERT_FALSE(text.empty()) << *file;
+    int row = 0, page = 0;
+    size_t at = 0;
+    while (at < text.size()) {
+      size_t end = text.find('\n', at);
+      std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      at = end == std::string::npos ? text.size() : end + 1;
+      SCOPED_TRACE(*file + " page " + std::to_string(page) + ": " + line);
+      EXPECT_LE(line.size(), 80u);
+      EXPECT_LT(row, 25) << "a topic runs over its page";
+      EXPECT_LE(15 + CVPtextwidth(line.c_str()), help.w - help.borderwidth);
+      EXPECT_LT(13 * (row + 1) + descent, buttons_top);
+      row++;
+      if (line.find('\f') != std::string::npos) row = 0, page++;
+    }
+  }
+}
+
 // --- Golden screens ---------------------------------------------------------
 
 TEST(Golden, FullScreenOf1980) {

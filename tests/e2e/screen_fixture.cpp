@@ -15,17 +15,6 @@ namespace {
 
 struct ScriptDone {};
 
-// Removes the working directories once the tests of the process are done
-// (not in the children of death tests, whose logs the parent reads).
-struct RemoveDirs : testing::Environment {
-  std::vector<std::string> dirs;
-  void TearDown() override {
-    std::error_code ec;
-    for (const std::string &d : dirs) std::filesystem::remove_all(d, ec);
-  }
-};
-RemoveDirs *removedirs = static_cast<RemoveDirs *>(testing::AddGlobalTestEnvironment(new RemoveDirs));
-
 struct Script {
   std::vector<Step> steps;
   size_t next = 0;
@@ -39,21 +28,8 @@ void next_step(void) {
 
 }  // namespace
 
-void write_text(const std::string &path, const std::string &text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string read_text(const std::string &path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
 std::string enter_program_dir(const std::string &extra) {
-  std::string dir = (std::filesystem::temp_directory_path() / "relocan_e2e_XXXXXX").string();
-  if (!mkdtemp(dir.data()) || chdir(dir.c_str()) != 0) ADD_FAILURE() << "no temporary directory";
-  removedirs->dirs.push_back(dir);
+  std::string dir = enter_new_temp_dir("relocan_e2e_");
   std::string rcf = read_text(RELOCAN_DATA_DIR "/relocan.rcf");
   rcf += "\ndatapath= " RELOCAN_DATA_DIR "/\ninterfacefile= " RELOCAN_DATA_DIR "/relocan.ui\n";
   write_text("relocan.rcf", rcf + extra);

@@ -10,13 +10,12 @@
 #include "app.h"
 #include "headless.h"
 #include "png.h"
+#include "temp_dirs.h"
 
 // Makes and enters a fresh temporary directory holding relocan.rcf (the
 // shipped one, reading data and interface from the source tree) and
 // version.txt. extra is appended to relocan.rcf (a later key wins).
 std::string enter_program_dir(const std::string &extra = "");
-void write_text(const std::string &path, const std::string &text);
-std::string read_text(const std::string &path);
 
 // Each step queues input; a step runs once the input before it has all been
 // handled. run_program returns when the last step's input is used up.

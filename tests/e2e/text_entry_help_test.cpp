@@ -12,18 +12,9 @@
 
 #include "cv.h"
 #include "headless.h"
+#include "temp_dirs.h"
 
 namespace {
-
-// Removes the working directories once the tests of the process are done.
-struct RemoveDirs : testing::Environment {
-  std::vector<std::string> dirs;
-  void TearDown() override {
-    std::error_code ec;
-    for (const std::string &d : dirs) std::filesystem::remove_all(d, ec);
-  }
-};
-RemoveDirs *removedirs = static_cast<RemoveDirs *>(testing::AddGlobalTestEnvironment(new RemoveDirs));
 
 int done_calls = 0;
 int donecmd(const char *, int, int, int) { return 1; }
@@ -31,24 +22,10 @@ int done_routine(void) { return ++done_calls, 7; }
 
 const CVcommand commands[] = {{"helpnext", donecmd}, {"helpprev", donecmd}, {"helpdone", donecmd}};
 
-void write(const std::string &path, const std::string &text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string slurp(const std::string &path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
 // Help at (20, 20); the login field is loginw pixels wide at (20, 50) of a
 // login window at (0, 100).
 void load(int loginw) {
-  std::string dir = (std::filesystem::temp_directory_path() / "relocan_entry_XXXXXX").string();
-  ASSERT_NE(mkdtemp(dir.data()), nullptr);
-  ASSERT_EQ(chdir(dir.c_str()), 0);
-  removedirs->dirs.push_back(dir);
+  ASSERT_NE(enter_new_temp_dir("relocan_entry_"), "");
   std::ostringstream ui;
   ui << "WINDOW (root 0 0 640 480 black white black 0 1 0)\n"
         "FIELD (VERSION 100 200 200 12 black)\n"
@@ -61,7 +38,7 @@ void load(int loginw) {
         "WINDOW (login 0 100 640 100 black lgray black 2 0 0)\n"
         "FIELD (login 20 50 "
      << loginw << " 20 white)\n";
-  write("test.ui", ui.str());
+  write_text("test.ui", ui.str());
   CVsetcommands(commands, 3);
   CVinterfaceinit("test", "test.ui", BSTORE, "w", 16, nullptr, nullptr, nullptr, 0);
 }
@@ -109,7 +86,7 @@ TEST(HelpPages, PagingByFileLength) {
   load(200);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    write("page.hlp", c.text);
+    write_text("page.hlp", c.text);
     ASSERT_EQ(CVshowhelppage("page.hlp", 0, 1, 1), 1);
     EXPECT_EQ(lines_shown(), c.lines0);
     EXPECT_EQ(button_state("helpnext"), c.next0);
@@ -127,7 +104,7 @@ TEST(HelpPages, PagingByFileLength) {
 TEST(HelpPages, PreviousAndRepaintShowTheRightPage) {
   load(200);
   // Pages of 25, 25 and 3 lines.
-  write("page.hlp", numbered_lines(53));
+  write_text("page.hlp", numbered_lines(53));
   CVshowhelppage("page.hlp", 0, 1, 1);
   CVshowhelppage("page.hlp", 1, 1, 1);
   CVshowhelppage("page.hlp", 1, 1, 1);
@@ -148,7 +125,7 @@ TEST(HelpPages, PreviousAndRepaintShowTheRightPage) {
 
 TEST(HelpPages, LongLinesContinueAndMissingFileIsShown) {
   load(200);
-  write("page.hlp", std::string(80, 'x') + "\n" + std::string(81, 'y') + "\n");
+  write_text("page.hlp", std::string(80, 'x') + "\n" + std::string(81, 'y') + "\n");
   CVshowhelppage("page.hlp", 0, 1, 1);
   EXPECT_EQ(lines_shown(), 3) << "80 characters fill one line, 81 take two";
   CVclosewindow("help");
@@ -170,17 +147,17 @@ TEST(VersionNotice, FirstVersionLineOnceFound) {
   CVredrawwindow("root");
   CVshowversion("version.txt");
   EXPECT_EQ(version_ink(), 0);
-  write("version.txt", "Relocan\nno version here\n");
+  write_text("version.txt", "Relocan\nno version here\n");
   CVshowversion("version.txt");
   EXPECT_EQ(version_ink(), 0);
-  write("version.txt", "Relocan\nVersion 9.9\n");
+  write_text("version.txt", "Relocan\nVersion 9.9\n");
   CVshowversion("version.txt");
   int shown = version_ink();
   EXPECT_GT(shown, 0);
   unlink("version.txt");
   CVshowversion("version.txt");  // read once: no warning now
   EXPECT_EQ(version_ink(), shown);
-  std::string log = slurp("error.log");
+  std::string log = read_text("error.log");
   size_t first = log.find("Can't open version file |version.txt|\n");
   ASSERT_NE(first, std::string::npos) << log;
   EXPECT_EQ(log.find("Can't open version file", first + 1), std::string::npos);

@@ -7,7 +7,7 @@
 # Usage: window_session.sh RELOCAN DATA-DIR GOLDEN.png [SCREENSHOT.png]
 set -u
 relocan=$1 data=$2 golden=$3 shot=${4:-}
-for tool in Xvfb xdotool xwininfo import compare; do
+for tool in Xvfb xdotool import compare; do
   command -v "$tool" > /dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 work=$(mktemp -d)
@@ -26,15 +26,8 @@ fail() {
   exit 1
 }
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n1 "$work/display")
-# The display libraries keep some memory until exit; that is not ours.
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/../platform/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+. "$(dirname "$0")/../xvfb.sh"
+start_xvfb "$work"
 
 # The shipped configuration, reading everything from the data folder.
 mkdir "$work/run"

@@ -19,17 +19,8 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; echo "--- events:"; cat "$work/events" 2> /dev/null; exit 1; }
 
-# A display number of its own: Xvfb picks a free one and writes it out.
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n1 "$work/display")
-
-# Sanitizer builds: leaks inside the system libraries SDL starts are not ours.
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+. "$(dirname "$0")/../xvfb.sh"
+start_xvfb "$work"
 "$probe" > "$work/events" 2> "$work/probe.err" &
 probe_pid=$!
 wait_for() {  # wait_for LINE: until the probe has logged LINE

@@ -29,7 +29,6 @@ struct CVcommand {
 // ---------------------------------------------------------------------------
 // Subsystem 1 — display platform (platform/)
 // ---------------------------------------------------------------------------
-// [platform section begin]
 
 // One input event.
 struct CVevent {
@@ -79,13 +78,11 @@ void CVPclose(void);                           // release the display; harmless 
 [[noreturn]] void CVmainloop(void);            // dispatch events for ever
 [[noreturn, gnu::format(printf, 1, 2)]] void CVquit(const char *fmt, ...); // null: exit 0
 
-// [platform section end]
 
 // ---------------------------------------------------------------------------
 // Subsystem 2 — interface runtime (runtime/): object tables, dispatch,
 // windows, popups, backing store, calls for application code
 // ---------------------------------------------------------------------------
-// [runtime tables section begin]
 
 // Table limits (exceeding one is fatal while loading).
 enum {
@@ -255,9 +252,7 @@ void CVsetcommands(const CVcommand *table, int count); // before CVinterfaceinit
 // fatal with the getname message and the kind word "function".
 CVcommandfunc findcommand(const char *name, int skipat);
 
-// [runtime tables section end]
 
-// [runtime calls section begin]
 
 enum { MAXDRAG = 10 };  // drag areas that may hold the pointer at once
 enum { CV_NAMEBUF = 81 };  // name buffers of application code
@@ -325,20 +320,16 @@ void CVframefield(const char *window, const char *field, int c1, int c2); // fra
 void CVshowhint(int n);                        // hint group n in "message"; -1 again, -2 back, 0 clear
 int CVcurrenthint(void);                       // group shown last
 
-// [runtime calls section end]
 
 // ---------------------------------------------------------------------------
 // Subsystem 3 — interface description language (language/): loading, help
 // pages, version notice, text entry
 // ---------------------------------------------------------------------------
-// [language section begin]
 // Start-up: hand over the command table first (CVsetcommands), then load.
 void CVinterfaceinit(const char *appname, const char *interfacefile, int bstore,
                      const char *errlogmode, int colors, void *instance,
                      void *previnstance, const char *cmdline, int showmode);
-// [language section end]
 
-// [help and prompt section begin]
 // Help pages in the window "help" (buttons "helpnext", "helpprev"); modes:
 // 0 first page (opens the window), 1 next, 2 previous, 3 current again.
 int CVshowhelppage(const char *path, int mode, int usebstore, int hint); // 0: file unreadable
@@ -348,12 +339,10 @@ using CVpromptdone = int (*)(void);
 void CVprompttext(const char *prompt, int usebstore, CVpromptdone done, int color,
                   char *buffer);               // buffer: 81 bytes, or null for the prompt's own
 int CVpromptkey(int x, int y, int key);        // the key hook while the prompt is open
-// [help and prompt section end]
 
 // ---------------------------------------------------------------------------
 // Subsystem 4 — data files and logs (files/)
 // ---------------------------------------------------------------------------
-// [files section begin]
 
 // Tagged data files.
 enum { DB_BEGIN = 1, DB_KEYWORD = 2, DB_END = 3 };
@@ -395,10 +384,7 @@ int CVopenerrorlog(const char *mode);          // error.log with its banner
 using CVfatalhandler = void (*)(int code);
 void CVsetfatalhandler(CVfatalhandler h);
 
-// [files section end]
-
 // ---------------------------------------------------------------------------
 // Subsystem 5 — screen capture (capture/)
 // ---------------------------------------------------------------------------
-// [capture section begin]
-// [capture section end]
+// (not built yet: the save command of the application beeps meanwhile)

@@ -68,6 +68,11 @@ void load_migrations(void);
 // ---------------------------------------------------------------------------
 // Model
 // ---------------------------------------------------------------------------
+// Populations and counts are int32; sums that could leave that range are
+// formed in 64 bits and held at its ends instead of overflowing.
+inline int32_t clamp_int32(int64_t v) {
+  return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
+}
 void project_population(StateRecord *records, int span);
 void apportion_seats(StateRecord *records);
 

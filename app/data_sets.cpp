@@ -35,12 +35,6 @@ int record_of(int code) {
 // division truncates toward zero and only a remainder above 49 adds one.
 int32_t hundreds_of(int32_t v) { return v / 100 + (v % 100 > 49 ? 1 : 0); }
 
-int32_t clamp32(long long v) {
-  if (v > INT32_MAX) return INT32_MAX;
-  if (v < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(v);
-}
-
 int decade_suffix(void) { return data_year - 1900; }
 
 // Opens, reads and closes one data set; the two messages are fatal.
@@ -117,7 +111,7 @@ int state_data_callback(const char *keyword, int phase, long) {
     int32_t p = CVrdinteger();
     int r = record_of(code);
     if (r == NO_RECORD) continue;
-    states[r].base_pop = clamp32(static_cast<long long>(p) * 10);
+    states[r].base_pop = clamp_int32(static_cast<int64_t>(p) * 10);
     states[r].cur_pop = states[r].base_pop;
     states[r].net_migration = 0;
   }

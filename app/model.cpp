@@ -20,12 +20,7 @@ int32_t saturate(double v) {
   return static_cast<int32_t>(v);  // truncates toward zero
 }
 
-int32_t add_saturated(int32_t a, int64_t b) {
-  int64_t s = a + b;
-  if (s > INT32_MAX) return INT32_MAX;
-  if (s < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(s);
-}
+int32_t add_saturated(int32_t a, int64_t b) { return clamp_int32(a + b); }
 
 // Ties keep the parent, and of two equal children the left one rises.
 void sift_down(HeapEntry *heap, int a, int size) {

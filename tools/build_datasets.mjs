@@ -9,7 +9,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { readTsv, STATES, FIPS_CODES, DC_FIPS } from './sources.mjs';
-import { decodeRun, DC_BOX, DC_CODE } from './build_map.mjs';
+import { decodeRun, DC_BOX } from './build_map.mjs';
 import { toHundreds, project, apportion } from './model.mjs';
 
 const DECADES = [1960, 1970, 1980, 1990];
@@ -37,7 +37,7 @@ const COMP80 = byCode(readTsv('components_1980_1990.tsv'));
 const COMP90 = byCode(readTsv('components_1990_1999.tsv'));
 const FOREIGN = byCode(readTsv('foreign_born.tsv'));
 const CENTRES = byCode(readTsv('centroids_by_census.tsv'));
-const NATIONAL = Object.fromEntries(readTsv('national_vital_annual.tsv').map((r) => [Number(r.year), r]));
+const NATIONAL = byCode(readTsv('national_vital_annual.tsv'), 'year');
 const DEATHS = {};
 for (const r of readTsv('deaths_by_state_year.tsv')) DEATHS[`${r.fips}/${r.year}`] = Number(r.deaths);
 const BIRTHS = {};
@@ -269,7 +269,7 @@ function labelPoints(grid, cols, rows) {
     if (v && (!(v in best) || dist[p] > dist[best[v]])) best[v] = p;
   }
   const labels = mapCodes((c) => [best[c] % cols, Math.trunc(best[c] / cols)]);
-  labels[DC_CODE] = [Math.trunc((DC_BOX.x0 + DC_BOX.x1) / 2), Math.trunc((DC_BOX.y0 + DC_BOX.y1) / 2)];
+  labels[DC_FIPS] = [Math.trunc((DC_BOX.x0 + DC_BOX.x1) / 2), Math.trunc((DC_BOX.y0 + DC_BOX.y1) / 2)];
   return labels;
 }
 

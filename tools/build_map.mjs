@@ -12,7 +12,7 @@ import { fileURLToPath } from 'node:url';
 import { geoAlbersUsa, geoPath } from 'd3-geo';
 import { feature } from 'topojson-client';
 import { writeIndexedPng } from './png.mjs';
-import { readTsv, FIPS_CODES } from './sources.mjs';
+import { readTsv, FIPS_CODES, DC_FIPS } from './sources.mjs';
 
 const HERE = dirname(fileURLToPath(import.meta.url));
 export const COLS = 425, ROWS = 279;
@@ -20,10 +20,9 @@ export const COLS = 425, ROWS = 279;
 // Where the program draws the District of Columbia's callout: a leader line
 // from (370,109) to (393,112) and the outline of a box from (393,105) to
 // (413,120). The inside of the box is DC's pickable block.
-export const DC_CODE = 11;
 export const DC_BOX = { x0: 394, y0: 106, x1: 412, y1: 119 };
 const CALLOUT = { x0: 392, y0: 104, x1: 414, y1: 121 };
-const LEADER_START = [370, 109];
+const LEADER = [[370, 109], [393, 112]];
 // The fitted extent puts DC at the start of the leader line and keeps the
 // picture clear of the window's edges and of the legend below it.
 const EXTENT = [[0, 3], [425, 250]];
@@ -77,7 +76,8 @@ function countCode(grid, code) {
 // One ring of water pixels that touch the state (4-neighbours) becomes the
 // state's, in scan order, until it has `min` pixels.
 function growIntoWater(grid, code, min) {
-  while (countCode(grid, code) < min) {
+  let n = countCode(grid, code);
+  while (n < min) {
     const add = [];
     for (let y = 1; y < ROWS - 1; y++) {
       for (let x = 1; x < COLS - 1; x++) {
@@ -88,8 +88,9 @@ function growIntoWater(grid, code, min) {
     }
     if (add.length === 0) throw new Error(`state ${code} cannot grow`);
     for (const p of add) {
-      if (countCode(grid, code) >= min) break;
+      if (n >= min) break;
       grid[p] = code;
+      n++;
     }
   }
 }
@@ -105,9 +106,9 @@ export function rasterize() {
   for (const f of states) fillRings(grid, ringsOf(path, f), Number(f.id));
   for (const [code, min] of Object.entries(SMALL_STATE_MIN)) growIntoWater(grid, Number(code), min);
   for (let y = DC_BOX.y0; y <= DC_BOX.y1; y++) {
-    for (let x = DC_BOX.x0; x <= DC_BOX.x1; x++) grid[y * COLS + x] = DC_CODE;
+    for (let x = DC_BOX.x0; x <= DC_BOX.x1; x++) grid[y * COLS + x] = DC_FIPS;
   }
-  const dc = projection(geoPath().centroid(states.find((f) => Number(f.id) === DC_CODE)));
+  const dc = projection(geoPath().centroid(states.find((f) => Number(f.id) === DC_FIPS)));
   return { grid, dc };
 }
 
@@ -123,7 +124,7 @@ function check(grid, dc) {
     for (let x = CALLOUT.x0; x <= CALLOUT.x1; x++) {
       const inBox = x >= DC_BOX.x0 && x <= DC_BOX.x1 && y >= DC_BOX.y0 && y <= DC_BOX.y1;
       const v = grid[y * COLS + x];
-      if (inBox ? v !== DC_CODE : v !== 0) throw new Error(`callout region not clear at ${x},${y}`);
+      if (inBox ? v !== DC_FIPS : v !== 0) throw new Error(`callout region not clear at ${x},${y}`);
     }
   }
   for (let x = 0; x < COLS; x++) {
@@ -132,7 +133,7 @@ function check(grid, dc) {
   for (let y = 0; y < ROWS; y++) {
     if (grid[y * COLS] || grid[y * COLS + COLS - 1]) throw new Error('land on the left or right edge');
   }
-  if (Math.hypot(dc[0] - LEADER_START[0], dc[1] - LEADER_START[1]) > 1.5) {
+  if (Math.hypot(dc[0] - LEADER[0][0], dc[1] - LEADER[0][1]) > 1.5) {
     throw new Error(`DC at ${dc} is not at the leader line`);
   }
 }
@@ -226,11 +227,13 @@ function writePreview(path, grid) {
   for (const r of readTsv('apportionment.tsv')) seats[Number(r.fips)] = Number(r.seats1980);
   const cls = seatClasses(seats);
   const pixels = bordered(grid, (v) => (v >= 1 && v <= 56 ? 2 + cls[v] : 1), 1);
-  line(pixels, [370, 109], [393, 112], 0);
-  line(pixels, [393, 105], [393, 120], 0);
-  line(pixels, [393, 105], [413, 105], 0);
-  line(pixels, [413, 105], [413, 120], 0);
-  line(pixels, [393, 120], [413, 120], 0);
+  // The callout's outline runs one pixel outside the District's block.
+  const [l, t, r, b] = [DC_BOX.x0 - 1, DC_BOX.y0 - 1, DC_BOX.x1 + 1, DC_BOX.y1 + 1];
+  line(pixels, ...LEADER, 0);
+  line(pixels, [l, t], [l, b], 0);
+  line(pixels, [l, t], [r, t], 0);
+  line(pixels, [r, t], [r, b], 0);
+  line(pixels, [l, b], [r, b], 0);
   const S = 2; // doubled, so that the small states can be seen
   const big = new Uint8Array(COLS * S * ROWS * S);
   for (let y = 0; y < ROWS * S; y++) {

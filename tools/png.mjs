@@ -13,6 +13,9 @@ const CRC_TABLE = (() => {
   return t;
 })();
 
+// Big-endian, as PNG and zlib write every number.
+const u32 = (v) => [(v >>> 24) & 0xff, (v >>> 16) & 0xff, (v >>> 8) & 0xff, v & 0xff];
+
 function crc32(bytes) {
   let c = 0xffffffff;
   for (const b of bytes) c = CRC_TABLE[(c ^ b) & 0xff] ^ (c >>> 8);
@@ -89,20 +92,16 @@ function deflate(data, stride) {
     else { putLiteral(w, data[pos]); pos++; }
   }
   putLiteral(w, 256);
-  return [0x78, 0x01, ...w.finish()].concat(
-    [24, 16, 8, 0].map((s) => (adler32(data) >>> s) & 0xff));
+  return [0x78, 0x01, ...w.finish(), ...u32(adler32(data))];
 }
 
 function chunk(type, body) {
   const head = [...Buffer.from(type, 'latin1'), ...body];
-  const len = body.length;
-  return [(len >>> 24) & 0xff, (len >>> 16) & 0xff, (len >>> 8) & 0xff, len & 0xff, ...head,
-    ...[24, 16, 8, 0].map((s) => (crc32(head) >>> s) & 0xff)];
+  return [...u32(body.length), ...head, ...u32(crc32(head))];
 }
 
 // pixels: width x height palette indexes (0..255); palette: [[r,g,b], ...].
 export function writeIndexedPng(path, width, height, pixels, palette) {
-  const u32 = (v) => [(v >>> 24) & 0xff, (v >>> 16) & 0xff, (v >>> 8) & 0xff, v & 0xff];
   const ihdr = [...u32(width), ...u32(height), 8, 3, 0, 0, 0];
   const raw = new Uint8Array((width + 1) * height);
   for (let y = 0; y < height; y++) {

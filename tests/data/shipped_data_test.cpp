@@ -50,17 +50,20 @@ std::map<int, std::map<std::string, std::string>> read_tsv(const std::string &na
   return rows;
 }
 
+const std::map<std::string, std::string> &apportionment(int code) {
+  static const auto app = read_tsv("apportionment.tsv");
+  return app.at(code);
+}
+
 // Apportionment population of a census; the District by its resident count.
 long census_population(int code, int year) {
-  static auto app = read_tsv("apportionment.tsv");
-  static auto detail = read_tsv("apportionment_detail.tsv");
+  static const auto detail = read_tsv("apportionment_detail.tsv");
   const std::string y = std::to_string(year);
-  return code == DC ? std::stol(detail.at(code).at("res" + y)) : std::stol(app.at(code).at("apppop" + y));
+  return code == DC ? std::stol(detail.at(code).at("res" + y)) : std::stol(apportionment(code).at("apppop" + y));
 }
 
 int official_seats(int code, int year) {
-  static auto app = read_tsv("apportionment.tsv");
-  return std::stoi(app.at(code).at("seats" + std::to_string(year)));
+  return std::stoi(apportionment(code).at("seats" + std::to_string(year)));
 }
 
 uint8_t no_colour(const char *) { return 0; }

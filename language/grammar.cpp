@@ -47,6 +47,10 @@ void loadfatal(const char *fmt, ...) {
   std::exit(2);
 }
 
+void warnlong(const char *fmt, const std::string &s) {
+  if (s.size() > MAXNAMELEN) CVerror(0, fmt, s.c_str());
+}
+
 void expect(int token) {
   if (scan() != token) scanerror("parse error");
 }

@@ -62,6 +62,10 @@ uint8_t convertcolor(const char *const *aliases, const char *const *aliascolors,
 uint8_t colour(const std::string &operand);   // convertcolor with the tables' aliases
 CVcommandfunc command(const std::string &operand);  // "@" skipped
 
+// A warning through CVerror (fmt has one %s for s) when s is longer than a
+// name may be; the record keeps it whole.
+void warnlong(const char *fmt, const std::string &s);
+
 // Fatal report through CVerror with code -1; never returns.
 [[noreturn, gnu::format(printf, 1, 2)]] void loadfatal(const char *fmt, ...);
 

@@ -4,10 +4,6 @@
 
 #include "scanner.h"
 
-static void warnlong(const char *fmt, const std::string &s) {
-  if (s.size() > MAXNAMELEN) CVerror(0, fmt, s.c_str());
-}
-
 // statement -> FUNCTION "(" name number number ")"
 //            | FUNCTION "(" name number number number ")"
 void function_statement(void) {

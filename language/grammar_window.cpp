@@ -30,7 +30,7 @@ static CVbutton &nextbutton(const std::string &bname) {
   if (p.window < 0) loadfatal("No active window for line.\n");
   CVwindow &w = Win[p.window];
   CVbutton &b = w.wb[nextrecord(p.nextbutton, w.nwb)];
-  if (bname.size() > MAXNAMELEN) CVerror(0, "Name too long: |%s|\n", bname.c_str());
+  warnlong("Name too long: |%s|\n", bname);
   b.name = copytext(bname);
   if (b.name == nullptr) loadfatal("Out of memory for button name - |%s|.\n", bname.c_str());
   return b;
@@ -56,7 +56,7 @@ void window_statement(void) {
   p.nextbutton = 0;
   p.nextgraphic = 0;
   CVwindow &win = Win[p.window];
-  if (wname.size() > MAXNAMELEN) CVerror(0, "Name too long: |%s|.\n", wname.c_str());
+  warnlong("Name too long: |%s|.\n", wname);
   win.name = copytext(wname);
   if (win.name == nullptr) loadfatal("Out of memory for window |%s|.\n", wname.c_str());
   win.x = x;
@@ -123,7 +123,7 @@ void button_statement(int bold) {
   expect(TK_CLOSE);
   if (!parser().filling) return countbutton();
   CVbutton &b = nextbutton(bname);
-  if (label.size() > MAXNAMELEN) CVerror(0, "Label too long: |%s|\n", label.c_str());
+  warnlong("Label too long: |%s|\n", label);
   b.label = copytext(unescape(label, b.arrow));
   if (b.label == nullptr) loadfatal("Out of memory for button |%s|.\n", bname.c_str());
   b.x = x;

@@ -101,12 +101,8 @@ void fillinterface(const char *path) {
   runpass(path, installdefaultpalette);
 }
 
-void loadpalette(void) {
-  uint8_t rgb[MAXPALETTE * 3];
-  for (int i = 0; i < palettesize; i++)
-    for (int k = 0; k < 3; k++) rgb[i * 3 + k] = PaletteRGB[i][k];
-  CVPsetpalette(rgb, palettesize);
-}
+// The table's rows are already the r, g, b triples the display takes.
+void loadpalette(void) { CVPsetpalette(&PaletteRGB[0][0], palettesize); }
 
 // Slot 1 holds the open popup; windows may name any slot, and a shared slot
 // is as large as its largest user in each direction.

@@ -29,10 +29,13 @@ FieldBox loginfield(void) {
   return f;
 }
 
-// Clears the field and writes text in the prompt colour; the bold font is set.
-void showtext(const FieldBox &f, const char *text) {
+void clearfield(const FieldBox &f) {
   CVPsetcolor(f.color);
   CVwfillrect(f.x, f.y, f.w, f.h);
+}
+
+// The typed text in the prompt colour; the bold font is set.
+void writetext(const FieldBox &f, const char *text) {
   CVPsetcolor(P.color);
   CVwwrite(f.x + 3, f.y + 14, text);
 }
@@ -56,8 +59,7 @@ void CVprompttext(const char *prompt, int usebstore, CVpromptdone done, int colo
   }
   CVPsetfont(15);
   FieldBox f = loginfield();
-  CVPsetcolor(f.color);
-  CVwfillrect(f.x, f.y, f.w, f.h);
+  clearfield(f);
   const char *text = prompt ? prompt : "";
   CVPsetcolor(Win[curwin].fg);
   CVwwrite(f.x + f.w / 2 - CVPtextwidth(text) / 2, f.y - 10, text);
@@ -65,8 +67,7 @@ void CVprompttext(const char *prompt, int usebstore, CVpromptdone done, int colo
   // The buffer is the caller's: never read past its 81 bytes.
   std::string shown(P.buf, strnlen(P.buf, PROMPTMAX));
   if (shown.size() < PROMPTMAX) shown += '_';
-  CVPsetcolor(P.color);
-  CVwwrite(f.x + 3, f.y + 14, shown.c_str());
+  writetext(f, shown.c_str());
   CVPsetcolor(oldcolor);
   CVPsetfont(oldfont);
 }
@@ -110,7 +111,8 @@ int CVpromptkey(int x, int y, int key) {
     shown += '_';
     if (CVPtextwidth(shown.c_str()) > f.w - 6) shown.pop_back();
   }
-  showtext(f, shown.c_str());
+  clearfield(f);
+  writetext(f, shown.c_str());
   restore();
   return 1;
 }

@@ -97,7 +97,7 @@ void setlook(int w, int b, bool pressed) {
 }
 
 void setstate(const char *window, const char *button, int8_t state, int redraw) {
-  int w = getname(Win, sizeof(CVwindow), nWin, window, "window");
+  int w = findwindow(window);
   int b = getname(Win[w].wb, sizeof(CVbutton), Win[w].nwb, button, "button");
   Win[w].wb[b].state = state;
   CVselectwindow(w);

@@ -1,9 +1,12 @@
 // runtime.h — what the runtime's own files share and application code does
-// not need: the hit test, the popup drawing used by the repaint path, and
-// the hint group remembered at the last button release.
+// not need: the window lookup, the hit test, the popup drawing used by the
+// repaint path, and the hint group remembered at the last button release.
 #pragma once
 
 #include "cv.h"
+
+// Index of the window of that name; a name that does not exist is fatal.
+int findwindow(const char *name);
 
 // Point strictly inside the button's rectangle on the screen (its outline
 // does not count).

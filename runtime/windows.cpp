@@ -4,11 +4,9 @@
 #include "cv.h"
 #include "runtime.h"
 
-namespace {
-int findwindow(const char *name) {
-  return getname(Win, sizeof(CVwindow), nWin, name, "window");
-}
+int findwindow(const char *name) { return getname(Win, sizeof(CVwindow), nWin, name, "window"); }
 
+namespace {
 // A slot number a window may actually use; anything else means none.
 bool usable_slot(int s) { return s >= 1 && s <= NBSTORESLOTS; }
 }  // namespace

@@ -11,9 +11,6 @@ std::string window(const std::string &buttons) {
   return std::string(kLook) + "WINDOW (w 100 100 400 300 black lgray black 0 1 0)\n" + buttons;
 }
 
-std::vector<uint8_t> screen() {
-  return std::vector<uint8_t>(headless_surface(), headless_surface() + 640 * 480);
-}
 }  // namespace
 
 TEST_F(RuntimeTest, OneLineBaselineIsCentredWithTheOddPixelBelow) {

@@ -17,9 +17,6 @@ const char *kApp =
     "WINDOW (w 20 40 300 200 black white black 1 1 0)\n"
     "WINDOW (message 0 400 640 80 red yellow black 2 1 0)\n";
 
-std::vector<uint8_t> screen() {
-  return std::vector<uint8_t>(headless_surface(), headless_surface() + 640 * 480);
-}
 }  // namespace
 
 TEST_F(RuntimeTest, WindowRelativeDrawing) {

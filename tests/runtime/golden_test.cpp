@@ -12,7 +12,7 @@ IndexedImage screenimage() {
   IndexedImage im;
   im.w = 640;
   im.h = 480;
-  im.pixels.assign(headless_surface(), headless_surface() + 640 * 480);
+  im.pixels = screen();
   int n = 0;
   const uint8_t *rgb = surface_palette_rgb(&n);
   im.palette.assign(rgb, rgb + 3 * n);

@@ -16,9 +16,6 @@ const char *kMenus =
     "WINDOW (root 0 0 640 480 black lgray black 0 1 0)\n"
     "WINDOW (side 400 300 100 100 black white black 1 1 0)\n";
 
-std::vector<uint8_t> screen() {
-  return std::vector<uint8_t>(headless_surface(), headless_surface() + 640 * 480);
-}
 }  // namespace
 
 TEST_F(RuntimeTest, PopupHeightCountsVisibleItems) {

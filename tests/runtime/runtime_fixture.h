@@ -59,6 +59,11 @@ inline std::vector<Call> callsof(const std::string &command) {
   return out;
 }
 
+// A copy of the whole surface, to compare before and after.
+inline std::vector<uint8_t> screen() {
+  return std::vector<uint8_t>(headless_surface(), headless_surface() + 640 * 480);
+}
+
 // Thrown by the end-of-script hook to leave the main loop.
 struct ScriptDone {};
 inline void endscript() { throw ScriptDone{}; }

@@ -22,8 +22,7 @@ struct MapView {
   uint8_t seat_class_colour[6] = {};
   uint8_t white_colour = 0;
   uint8_t lblue = 0, black = 0, dgray = 0, lgray = 0;
-  int mapback_x = 0, mapback_y = 0;
-  int map_origin_x = 0, map_origin_y = 0;
+  int map_origin_x = 0, map_origin_y = 0;  // the picture in drag-area coordinates
   int grid_cell_w = 0, grid_cell_h = 0;
   int last_point_code = 0;
 };
@@ -106,10 +105,11 @@ void draw_legend(void) {
 }
 
 void draw_seat_map(void) {
-  int x = 0, y = 0;
+  int x = 0, y = 0, back_x = 0, back_y = 0;
   CVgetfield("mapbounds", &x, &y, nullptr, nullptr, nullptr);
-  M.map_origin_x = x - M.mapback_x;
-  M.map_origin_y = y - M.mapback_y;
+  CVgetfield("mapback", &back_x, &back_y, nullptr, nullptr, nullptr);  // the drag area
+  M.map_origin_x = x - back_x;
+  M.map_origin_y = y - back_y;
   uint8_t table[COLOUR_TABLE];
   build_colour_table(table, seat_colour);
   draw_states_map(&states_map, x, y, MAP_COLS, MAP_ROWS, seat_colour(0), table);
@@ -239,7 +239,6 @@ void draw_states_map(const CVpicture *pic, int x, int y, int w, int h, uint8_t b
   std::unique_ptr<uint8_t[]> line(new (std::nothrow) uint8_t[size_t(w)]);
   if (!a || !b || !line) return;
   uint16_t *current = a.get(), *previous = b.get();
-  CVPsetcolor(CVcolorbyname("black"));
   for (int r = 0; r < h; r++) {
     std::swap(current, previous);
     CVgetpicturerow(pic, 0, r, current, w);
@@ -274,13 +273,7 @@ void draw_map(void) {
 void redraw_map_window(int frame) {
   if (frame) CVredrawwindow("mapwin");
   CVsetwindow("mapwin");
-  int x = 0, y = 0, w = 0, h = 0;
-  uint8_t c = 0;
-  CVgetfield("mapback", &x, &y, &w, &h, &c);
-  CVPsetcolor(c);
-  M.mapback_x = x;
-  M.mapback_y = y;
-  if (M.view_mode == 0) CVwfillrect(x, y, w, h);
+  if (M.view_mode == 0) fill_field("mapback");
   draw_map();
 }
 

@@ -77,6 +77,20 @@ Step choose(int barx, int row) {
 
 Step check(std::function<void()> f) { return f; }
 
+// For EXPECT_EXIT: the steps must end the program; returning exits with 3.
+void run_to_the_end(const std::vector<Step> &steps) {
+  run_program(steps);
+  std::exit(3);
+}
+
+// Points at a state's label, which is found once the data are loaded.
+Step at_state(const char *s, bool click = false) {
+  return [s, click] {
+    Point p = label_of(record_named(s));
+    (click ? click_at(p.x, p.y) : move_to(p.x, p.y))();
+  };
+}
+
 // --- Login ------------------------------------------------------------------
 
 TEST(Login, OnlyThePromptUntilEnter) {
@@ -189,6 +203,13 @@ TEST(Decade, EveryChoiceReloadsAndIsLogged) {
 
 // --- Quit window ------------------------------------------------------------
 
+// A click in a button of the Quit window, given its left edge: Quit at 20,
+// Cancel at 116.
+void click_quit_button(int left) {
+  const CVwindow &q = Win[window_index("Quit")];
+  headless_click(q.x + left + 40, q.y + 58 + 13);
+}
+
 TEST(Quit, CancelLeavesTheScreenAsItWas) {
   enter_program_dir();
   IndexedImage before;
@@ -206,8 +227,7 @@ TEST(Quit, CancelLeavesTheScreenAsItWas) {
       }),
       check([&] {
         EXPECT_EQ(ink_in(quitbox, colour("lgray")), 0) << "a repaint draws Quit over the rest";
-        const CVwindow &q = Win[window_index("Quit")];
-        headless_click(q.x + 116 + 40, q.y + 58 + 13);  // Cancel
+        click_quit_button(116);  // Cancel
         headless_wait(20);
       }),
       [] { headless_redraw(); },
@@ -218,49 +238,29 @@ TEST(Quit, CancelLeavesTheScreenAsItWas) {
   EXPECT_EQ(read_text("output.log"), "User is: Ada\n");
 }
 
-void really_quit_through_the_window(void) {
-  run_program({
-      choose(FILE_X, 2),
-      [] {
-        const CVwindow &q = Win[window_index("Quit")];
-        headless_click(q.x + 20 + 40, q.y + 58 + 13);  // Quit
-      },
-  });
+// The steps given, then File / Quit and the Quit button.
+std::vector<Step> then_really_quit(std::vector<Step> steps) {
+  steps.push_back(choose(FILE_X, 2));
+  steps.push_back([] { click_quit_button(20); });
+  return steps;
 }
 
 TEST(Quit, ReallyQuitLogsTheUserAndEnds) {
   enter_program_dir();
-  EXPECT_EXIT(
-      {
-        run_program({type_name("Ada"), choose(FILE_X, 2), [] {
-                       const CVwindow &q = Win[window_index("Quit")];
-                       headless_click(q.x + 60, q.y + 71);
-                     }});
-        std::exit(3);  // not reached: reallyquit ends the program
-      },
-      testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(run_to_the_end(then_really_quit({type_name("Ada")})), testing::ExitedWithCode(0), "");
   EXPECT_EQ(read_text("output.log"), "User is: Ada\nUser Ada exiting.\n\n\n");
 }
 
 TEST(Quit, WithoutLoginNothingIsLogged) {
   enter_program_dir("getname= false\n");
-  EXPECT_EXIT(
-      {
-        really_quit_through_the_window();
-        std::exit(3);
-      },
-      testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(run_to_the_end(then_really_quit({})), testing::ExitedWithCode(0), "");
   EXPECT_EQ(read_text("output.log"), "");
 }
 
 TEST(Quit, BeforeTheLoginTheNameIsEmpty) {
   enter_program_dir();
-  EXPECT_EXIT(
-      {
-        run_program({[] { cmd_reallyquit("quitb", 0, 0, 0); }});
-        std::exit(3);
-      },
-      testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(run_to_the_end({[] { cmd_reallyquit("quitb", 0, 0, 0); }}), testing::ExitedWithCode(0),
+              "");
   EXPECT_EQ(read_text("output.log"), "User  exiting.\n\n\n");
 }
 
@@ -329,12 +329,7 @@ TEST(Help, OnePageFileHidesBothButtons) {
 
 TEST(Help, UnknownItemIsFatal) {
   enter_program_dir();
-  EXPECT_EXIT(
-      {
-        run_program({[] { cmd_showhelp("h6", 0, 0, 0); }});
-        std::exit(3);
-      },
-      testing::ExitedWithCode(255), "");
+  EXPECT_EXIT(run_to_the_end({[] { cmd_showhelp("h6", 0, 0, 0); }}), testing::ExitedWithCode(255), "");
   EXPECT_NE(read_text("error.log").find("Showhelp got a wierd item: |h6|.\n"), std::string::npos);
 }
 
@@ -349,6 +344,9 @@ TEST(Version, TheNoticeIsShownInTheMenuBar) {
 }
 
 // --- Map view ---------------------------------------------------------------
+
+// The colours of the five seat classes, fewest seats first.
+const char *const SEAT_CLASS_COLOURS[5] = {"gray", "mcyan", "lcyan", "myellow", "lyellow"};
 
 // Seats 1 .. 50 for records 0 .. 49 (record 50 keeps 0), then changes.
 void known_seats(const std::vector<std::pair<int, int>> &changes) {
@@ -366,7 +364,6 @@ bool inside_label(int r) {
 }
 
 TEST(Map, SeatClassesColourTheStates) {
-  static const char *const names[5] = {"gray", "mcyan", "lcyan", "myellow", "lyellow"};
   struct Case {
     const char *what;
     std::vector<std::pair<int, int>> changes;
@@ -386,7 +383,7 @@ TEST(Map, SeatClassesColourTheStates) {
       for (int r = 0; r < NUM_STATES; r++) {
         if (!inside_label(r)) continue;
         Point p = label_of(r);
-        EXPECT_EQ(headless_pixel(p.x, p.y), colour(names[c.expected_class[r]])) << states[r].name;
+        EXPECT_EQ(headless_pixel(p.x, p.y), colour(SEAT_CLASS_COLOURS[c.expected_class[r]])) << states[r].name;
         tested++;
       }
       EXPECT_GT(tested, 40);
@@ -398,10 +395,9 @@ TEST(Map, LegendRunsFromFewestToMostSeats) {
   enter_program_dir();
   run_program({type_name("Ada")});
   Box right = field_on_screen("mapwin", "legend");
-  static const char *const names[5] = {"gray", "mcyan", "lcyan", "myellow", "lyellow"};
   for (int k = 0; k < 5; k++) {
     int x = right.x - (4 - k) * (right.w + 5) + right.w / 2;
-    EXPECT_EQ(headless_pixel(x, right.y + right.h / 2), colour(names[k])) << "box " << k;
+    EXPECT_EQ(headless_pixel(x, right.y + right.h / 2), colour(SEAT_CLASS_COLOURS[k])) << "box " << k;
     EXPECT_EQ(headless_pixel(x, right.y), colour("black")) << "outline of box " << k;
   }
 }
@@ -469,22 +465,15 @@ TEST(Map, PointingShowsTheStateAgainAfterLeaving) {
   enter_program_dir();
   Box name{};
   std::vector<uint8_t> texas, ohio;
-  auto to_state = [](const char *s) {
-    return [s] {
-      Point p = label_of(record_named(s));
-      headless_move(p.x, p.y);
-      headless_wait(20);
-    };
-  };
   run_program({
       type_name("Ada"),
       check([&] { name = field_on_screen("point_state", "state_name_back"); }),
-      to_state("Texas"),
+      at_state("Texas"),
       check([&] {
         texas = pixels_of(name);
         EXPECT_GT(ink_in(name, colour("white")), 0);
       }),
-      to_state("Ohio"),
+      at_state("Ohio"),
       check([&] {
         ohio = pixels_of(name);
         EXPECT_NE(ohio, texas);
@@ -499,7 +488,7 @@ TEST(Map, PointingShowsTheStateAgainAfterLeaving) {
       check([&] {
         EXPECT_EQ(ink_in(name, colour("white")), 0) << "leaving empties the window";
       }),
-      to_state("Ohio"),
+      at_state("Ohio"),
   });
   EXPECT_EQ(pixels_of(name), ohio) << "coming back onto the same state shows it again";
 }
@@ -508,12 +497,7 @@ TEST(Map, SmallStatesAndTheDistrictCanBePicked) {
   enter_program_dir();
   std::vector<Step> steps = {type_name("Ada")};
   for (const char *s : {"District of Columbia", "Rhode Island", "Delaware", "Texas"}) {
-    steps.push_back([s] {
-      Point p = label_of(record_named(s));
-      headless_move(p.x, p.y);
-      headless_click(p.x, p.y);
-      headless_wait(20);
-    });
+    steps.push_back(at_state(s, true));
     steps.push_back(check([s] { EXPECT_EQ(selected_state, record_named(s)) << s; }));
   }
   run_program(steps);
@@ -521,29 +505,22 @@ TEST(Map, SmallStatesAndTheDistrictCanBePicked) {
 
 TEST(Map, PickAfterEnterSourceOrDestinationSetsTheMove) {
   enter_program_dir();
-  auto click_state = [](const char *s) {
-    return [s] {
-      Point p = label_of(record_named(s));
-      headless_move(p.x, p.y);
-      headless_click(p.x, p.y);
-    };
-  };
   run_program({
       type_name("Ada"),
       [] { map_click_mode = 1; },
-      click_state("Ohio"),
+      at_state("Ohio", true),
       check([] {
         EXPECT_EQ(move_source, record_named("Ohio"));
         EXPECT_EQ(map_click_mode, 0);
         map_click_mode = 2;
       }),
-      click_state("Utah"),
+      at_state("Utah", true),
       check([] {
         EXPECT_EQ(move_dest, record_named("Utah"));
         EXPECT_EQ(move_source, record_named("Ohio"));
         EXPECT_EQ(map_click_mode, 0);
       }),
-      click_state("Iowa"),
+      at_state("Iowa", true),
   });
   EXPECT_EQ(selected_state, record_named("Iowa"));
   EXPECT_EQ(move_dest, record_named("Utah"));
@@ -565,12 +542,8 @@ TEST(Map, ChoosingTheViewShownDrawsNothing) {
 
 TEST(Map, UnknownViewIsFatal) {
   enter_program_dir();
-  EXPECT_EXIT(
-      {
-        run_program({[] { cmd_selview("globe", 0, 0, 0); }});
-        std::exit(3);
-      },
-      testing::ExitedWithCode(255), "");
+  EXPECT_EXIT(run_to_the_end({[] { cmd_selview("globe", 0, 0, 0); }}), testing::ExitedWithCode(255),
+              "");
   EXPECT_NE(read_text("error.log").find("Got a wierd item name in view menu: |globe|."),
             std::string::npos);
 }
@@ -673,11 +646,7 @@ TEST(Help, ShippedPagesFitTheWindow) {
 
 TEST(Golden, FullScreenOf1980) {
   enter_program_dir();
-  run_program({type_name("Ada"), [] {
-                 Point p = label_of(record_named("California"));
-                 headless_move(p.x, p.y);
-                 headless_wait(20);
-               }});
+  run_program({type_name("Ada"), at_state("California")});
   std::string failure = compare_golden("screen_1980");
   EXPECT_EQ(failure, "");
 }

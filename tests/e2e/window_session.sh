@@ -78,8 +78,7 @@ wait "$app_pid"
 status=$?
 app_pid=
 [ "$status" = 0 ] || fail "exit status $status: $(cat "$work/stdout")"
-expected=$(printf 'User is: Ada\nUser is reading 1960 data.\nUser Ada exiting.\n\n\n')
-[ "$(cat output.log)" = "$expected" ] || fail "output.log differs"
-cmp -s output.log <(printf 'User is: Ada\nUser is reading 1960 data.\nUser Ada exiting.\n\n\n') ||
-  fail "output.log differs in its line ends"
+expected='User is: Ada\nUser is reading 1960 data.\nUser Ada exiting.\n\n\n'
+[ "$(cat output.log)" = "$(printf "$expected")" ] || fail "output.log differs"
+cmp -s output.log <(printf "$expected") || fail "output.log differs in its line ends"
 echo "window session passed"

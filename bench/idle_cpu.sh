@@ -18,13 +18,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+fail() { echo "idle_cpu: $*" >&2; exit 1; }
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$work/display")
+. "$top/tests/xvfb.sh"
+start_xvfb "$work"
+pids+=("$xvfb_pid")
 
 # cpu_ticks PID: user + system clock ticks so far (what ps reads)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }

@@ -31,10 +31,9 @@ struct Surface {
   unsigned paletteversion;
   SurfaceRect dirty;           // x0 >= x1: nothing changed
   Slot slots[SLOTS + 1];       // slot 0 is never used
-  uint8_t row[SURFACE_W];      // the row image CVPwriterow builds in
 };
 
-Surface S = {{}, 0, 0, {0, 0, SURFACE_W, SURFACE_H}, {}, 0, 0, {0, 0, 0, 0}, {}, {}};
+Surface S = {{}, 0, 0, {0, 0, SURFACE_W, SURFACE_H}, {}, 0, 0, {0, 0, 0, 0}, {}};
 
 inline void grow_dirty(int x0, int y0, int x1, int y1) {
   SurfaceRect &d = S.dirty;
@@ -254,15 +253,16 @@ uint8_t *CVPreadrow(int y, uint8_t *buffer) {
   return buffer;
 }
 
+// One copy straight into the surface, so the whole row changes at once; the
+// source may be a row of the surface itself.
 void CVPwriterow(int x, int y, const uint8_t *pixels, int n) {
   n = std::min(n, int(SURFACE_W));
   if (n <= 0) return;
-  std::memcpy(S.row, pixels, size_t(n));
   const SurfaceRect &c = S.clip;
   if (y < c.y0 || y >= c.y1) return;
   int64_t a = std::max<int64_t>(x, c.x0), b = std::min<int64_t>(int64_t(x) + n, c.x1);
   if (a >= b) return;
-  std::memcpy(S.pixels + int64_t(y) * SURFACE_W + a, S.row + (a - x), size_t(b - a));
+  std::memmove(S.pixels + int64_t(y) * SURFACE_W + a, pixels + (a - x), size_t(b - a));
   grow_dirty(int(a), y, int(b), y + 1);
 }
 

@@ -19,7 +19,7 @@ void surface_mark_dirty(int x0, int y0, int x1, int y1);
 SurfaceRect surface_clip(void);               // current clip, inside the surface
 int surface_color(void);                      // index drawn by text, lines, fills
 void surface_open(void);                      // fresh drawing state at window creation
-void surface_close(void);                     // release slots, row image, palette
+void surface_close(void);                     // release slots, palette, fonts
 
 // Each backend: shows what changed since it last did (nothing without a window).
 void backend_present(void);

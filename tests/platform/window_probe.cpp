@@ -32,8 +32,9 @@ namespace {
   e.xclient.type = ClientMessage;
   e.xclient.window = gone;
   e.xclient.format = 8;
+  // Left in Xlib's buffer: a flush here could already read the refusal, before
+  // the window is being closed. Destroying the window sends it.
   XSendEvent(d, gone, False, NoEventMask, &e);
-  XFlush(d);
   CVquit(nullptr);
 }
 

@@ -1,4 +1,24 @@
 # Sourced by the real-window tests: a virtual X server of their own.
+#
+# x_session TOOLS...: exits 77 (skipped) unless every tool is installed, makes
+# the working directory $work and arranges that the program under test
+# ($child_pid), the server and $work are gone when the script ends.
+x_session() {
+  local tool
+  for tool in Xvfb "$@"; do
+    command -v "$tool" > /dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+  done
+  work=$(mktemp -d)
+  xvfb_pid=
+  child_pid=
+  trap x_session_end EXIT
+}
+x_session_end() {
+  [ -n "$child_pid" ] && kill "$child_pid" 2> /dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null
+  rm -rf "$work"
+}
+
 # start_xvfb WORKDIR: starts Xvfb on a free display (it picks the number and
 # writes it out), exports DISPLAY and sets xvfb_pid; calls fail on error.
 # LSAN_OPTIONS gets the suppressions for leaks inside the system libraries SDL

@@ -7,18 +7,8 @@
 # Usage: window_session.sh RELOCAN DATA-DIR GOLDEN.png [SCREENSHOT.png]
 set -u
 relocan=$1 data=$2 golden=$3 shot=${4:-}
-for tool in Xvfb xdotool import compare; do
-  command -v "$tool" > /dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2> /dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/../xvfb.sh"
+x_session xdotool import compare
 fail() {
   echo "FAIL: $*"
   echo "--- output.log:"; cat "$work/run/output.log" 2> /dev/null
@@ -26,7 +16,6 @@ fail() {
   exit 1
 }
 
-. "$(dirname "$0")/../xvfb.sh"
 start_xvfb "$work"
 
 # The shipped configuration, reading everything from the data folder.
@@ -36,7 +25,7 @@ cd "$work/run" || fail "no working directory"
 cp "$data/version.txt" .
 
 "$relocan" > "$work/stdout" 2>&1 &
-app_pid=$!
+child_pid=$!
 wid=$(xdotool search --sync --name '^Relocan$' | head -n1)
 [ -n "$wid" ] || fail "no window titled Relocan"
 xdotool windowfocus --sync "$wid"
@@ -68,15 +57,15 @@ click 174 33   # 1960 census
 click 34 12    # File
 click 44 63    # Quit
 click 366 261  # Cancel
-kill -0 "$app_pid" 2> /dev/null || fail "Cancel ended the program"
+kill -0 "$child_pid" 2> /dev/null || fail "Cancel ended the program"
 click 34 12
 click 44 63
 click 270 261  # Quit
 
-for _ in $(seq 100); do kill -0 "$app_pid" 2> /dev/null || break; sleep 0.05; done
-wait "$app_pid"
+for _ in $(seq 100); do kill -0 "$child_pid" 2> /dev/null || break; sleep 0.05; done
+wait "$child_pid"
 status=$?
-app_pid=
+child_pid=
 [ "$status" = 0 ] || fail "exit status $status: $(cat "$work/stdout")"
 expected='User is: Ada\nUser is reading 1960 data.\nUser Ada exiting.\n\n\n'
 [ "$(cat output.log)" = "$(printf "$expected")" ] || fail "output.log differs"

@@ -5,24 +5,13 @@
 # Usage: window_test.sh PROBE CLOSE-REQUEST [SCREENSHOT.png]
 set -u
 probe=$1 close_request=$2 shot=${3:-}
-for tool in Xvfb xdotool; do
-  command -v "$tool" > /dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-work=$(mktemp -d)
-xvfb_pid=
-probe_pid=
-cleanup() {
-  [ -n "$probe_pid" ] && kill "$probe_pid" 2> /dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/../xvfb.sh"
+x_session xdotool
 fail() { echo "FAIL: $*"; echo "--- events:"; cat "$work/events" 2> /dev/null; exit 1; }
 
-. "$(dirname "$0")/../xvfb.sh"
 start_xvfb "$work"
 "$probe" > "$work/events" 2> "$work/probe.err" &
-probe_pid=$!
+child_pid=$!
 wait_for() {  # wait_for LINE: until the probe has logged LINE
   for _ in $(seq 100); do grep -qx -- "$1" "$work/events" && return 0; sleep 0.05; done
   fail "no event \"$1\""
@@ -67,10 +56,10 @@ keys=$(grep '^key ' "$work/events")
 [ -n "$shot" ] && import -window root "$shot"
 
 "$close_request" "$wid" || fail "could not send the close request"
-for _ in $(seq 100); do kill -0 "$probe_pid" 2> /dev/null || break; sleep 0.05; done
-wait "$probe_pid"
+for _ in $(seq 100); do kill -0 "$child_pid" 2> /dev/null || break; sleep 0.05; done
+wait "$child_pid"
 status=$?
-probe_pid=
+child_pid=
 [ "$status" = 0 ] || fail "close box gave status $status: $(cat "$work/probe.err")"
 
 # A refused request still in flight while the window goes away (SDL sends its

@@ -103,23 +103,47 @@ int relocan_main(void *instance, void *previnstance, const char *cmdline, int sh
 void load_decade(void);
 
 // ---------------------------------------------------------------------------
-// Views that load_decade and the model redraw
+// State editor ("edit_state"): the selected state's figures and its steps
 // ---------------------------------------------------------------------------
-void draw_map(void);
-void refresh_editor(void);
-void show_state_fields(void);
-void reset_year_buttons(void);
-void refresh_move_window(void);
-void update_move_buttons(void);
-void refresh_national_window(void);
-
-// The full repaint and the views it draws.
-void redraw_editor(void);          // the editor's window and fields, buttons untouched
+constexpr double GROWTH_MIN = 0.95, GROWTH_MAX = 1.05;  // yearly growth factor bounds
+void show_state_name(void);        // each writer fills one field; the seven
+void show_seats(void);             // state fields stay empty without a state
+void show_base_pop(void);
+void show_cur_pop(void);
+void show_growth_rate(void);
+void show_net_migration(void);
+void show_net_immigration(void);
+void show_year_label(int which);   // 0 the data year, 1 the projection year
+void show_state_fields(void);      // the seven state fields
+void update_editor_buttons(void);  // the seven buttons at their limits
 void editor_show_selection(void);  // a state was picked on the map
+void refresh_editor(void);         // fields, buttons and both years
+void refresh_editor_year(void);    // after a year change
+void redraw_editor(void);          // the window and its fields, buttons untouched
+
+// National immigration ("national_imm") and the years ("year").
+void show_national_immigration(void);  // recomputed as the sum of the states
+void refresh_national_window(void);
+void show_projection_year(void);
+void show_years(void);
 void refresh_year_window(void);
+void reset_year_buttons(void);     // after a decade load: only Inc_year
+
+// Moving migrants ("move") between move_source and move_dest.
+void show_move_source(void);
+void show_move_dest(void);
+void show_move_amount(void);
+void update_move_buttons(void);
 void move_picked(void);            // the move source or destination was picked
-extern int mig_window_open;        // a migration window is open
+void refresh_move_window(void);
+
+// Migration views ("mig_table", "mig_map") of the selected state.
+int net_flow(int j);               // migrants from j into the selected state, less back
+int mig_window_open(void);         // a migration window is open
+int mig_window_kind(void);         // 0 the table, 1 the map: the one used last
+int flow_threshold(int k);         // class bounds 0 .. 3 of the migration map drawn last
 void redraw_mig_window(void);
+
 int login_complete(void);          // Enter in the login prompt
 
 // Map view: the seat map or the grid of states by seats in "mapwin", and the
@@ -127,6 +151,7 @@ int login_complete(void);          // Enter in the login prompt
 constexpr int MAP_COLS = 425;      // the states map is drawn and tested at this size
 constexpr int MAP_ROWS = 279;
 constexpr int COLOUR_TABLE = 58;   // colours of codes 0 .. 56, then of every code above
+void draw_map(void);               // the map window's contents in the current view
 void redraw_map_window(int frame); // frame: redraw the window itself too
 void redraw_point_state(void);
 void clear_point_state(void);
@@ -141,6 +166,18 @@ uint8_t map_white_colour(void);    // "white", looked up at every draw_map
 int map_view_mode(void);           // 0 state map, 1 state grid
 int seat_order_at(int position);   // record at a position, fewest seats first
 int grid_hit(int x, int y);        // record under a point of the grid, or NO_RECORD
+
+// Writing values into fields: fill_field erases a field in its colour;
+// write_field_text writes on its bottom edge in its colour; show_field makes
+// the window current, erases back and writes text there (null: erase only).
+void fill_field(const char *field);
+void write_field_text(const char *field, const char *text);
+void show_field(const char *window, const char *field, const char *back, const char *text);
+// A count held in hundreds, as shown: the value with "0" after it, or "0".
+struct CountText {
+  char text[24];
+};
+CountText count_text(long value);
 
 // Help pages opened from the Help menu.
 extern int helpopen;

@@ -168,23 +168,6 @@ void draw_state_grid(void) {
   draw_grid_text(x, y);
 }
 
-// Writes value into a field of "point_state" in its colour, bold.
-void write_point_field(const char *field, const char *value) {
-  int x = 0, y = 0, h = 0;
-  uint8_t c = 0;
-  CVgetfield(field, &x, &y, nullptr, &h, &c);
-  CVPsetcolor(c);
-  CVwwrite(x, y + h, value);
-}
-
-void fill_field(const char *field) {
-  int x = 0, y = 0, w = 0, h = 0;
-  uint8_t c = 0;
-  CVgetfield(field, &x, &y, &w, &h, &c);
-  CVPsetcolor(c);
-  CVwfillrect(x, y, w, h);
-}
-
 // The state code under a point of the drag area: a map pixel, or the code
 // of the record in that grid cell; 0 for none.
 int code_under(int x, int y) {
@@ -301,8 +284,8 @@ void show_point_state(int code) {
     CVPsetfont(15);
     char seats[16];
     std::snprintf(seats, sizeof seats, "%d", states[r].seats);
-    write_point_field("state_name", states[r].name);
-    write_point_field("state_seats", seats);
+    write_field_text("state_name", states[r].name);
+    write_field_text("state_seats", seats);
     CVPsetfont(font);
   }
   M.last_point_code = code;

@@ -28,7 +28,7 @@ APP_COMMAND(cmd_redrawf) {
   refresh_national_window();
   refresh_move_window();
   refresh_year_window();
-  if (mig_window_open) redraw_mig_window();
+  if (mig_window_open()) redraw_mig_window();
   else if (helpopen) CVshowhelppage(helppath.c_str(), 3, 1, -1);
   if (quit_pending) CVredrawwindow("Quit");
   CVshowhint(-1);

@@ -1,0 +1,172 @@
+// editor_steps.cpp — the editor's six arrow commands: growth in steps of a
+// quarter point, net migration and net immigration in steps of 500 moved
+// between the selected state and the others.
+#include <cstdlib>
+
+#include "app.h"
+
+namespace {
+
+constexpr double GROWTH_STEP = 0.0025;
+constexpr int STEP = 500;
+
+struct EditorShares {
+  double migration_share[NUM_STATES];
+  double immigration_weight[NUM_STATES];
+};
+EditorShares E;
+
+int32_t &M(int a, int b) { return migration_table[a][b]; }
+int32_t P(int j) { return states[j].base_pop; }
+int32_t &N(int j) { return states[j].net_migration; }
+int32_t &I(int j) { return states[j].net_immigration; }
+
+// Shares of the selected state's inflows (when it gains) or outflows; false
+// when those flows add up to nothing, so that there is nothing to share out.
+bool compute_migration_shares(bool zero_gains) {
+  int s = selected_state;
+  bool gaining = N(s) > 0 || (N(s) == 0 && zero_gains);
+  long total = 0;
+  for (int j = 0; j < NUM_STATES; j++)
+    if (j != s) total += gaining ? M(j, s) : M(s, j);
+  if (total == 0) return false;
+  for (int j = 0; j < NUM_STATES; j++)
+    E.migration_share[j] = double(gaining ? M(j, s) : M(s, j)) / double(total);
+  return true;
+}
+
+void compute_immigration_weights(void) {
+  int s = selected_state;
+  long total = 0;
+  for (int j = 0; j < NUM_STATES; j++)
+    if (j != s) total += std::labs(I(j));
+  for (int j = 0; j < NUM_STATES; j++)
+    E.immigration_weight[j] = total != 0 ? double(std::labs(I(j))) / double(total) : 0.02;
+}
+
+void enable_dec_m_if_room(void) {
+  int s = selected_state;
+  if (-N(s) < P(s) / 2) CVenablebutton("edit_state", "Dec_m", 1);
+}
+
+// The immigration step: at most 500, never negative (a negative step would
+// move immigration against the button's arrow).
+long immigration_step(long room) { return room > STEP ? STEP : room < 0 ? 0 : room; }
+
+}  // namespace
+
+APP_COMMAND(cmd_gro_inc) {
+  (void)name, (void)x, (void)y, (void)code;
+  double &g = states[selected_state].growth;
+  g += GROWTH_STEP;
+  if (g >= GROWTH_MAX) {
+    g = GROWTH_MAX;
+    CVdisablebutton("edit_state", "Inc_g", 1);
+  }
+  CVenablebutton("edit_state", "Dec_g", 1);
+  show_growth_rate();
+  return 1;
+}
+
+APP_COMMAND(cmd_gro_d) {
+  (void)name, (void)x, (void)y, (void)code;
+  double &g = states[selected_state].growth;
+  g -= GROWTH_STEP;
+  if (g <= GROWTH_MIN) {
+    g = GROWTH_MIN;
+    CVdisablebutton("edit_state", "Dec_g", 1);
+  }
+  CVenablebutton("edit_state", "Inc_g", 1);
+  show_growth_rate();
+  return 1;
+}
+
+// A gaining state draws more from the states that send it migrants; a losing
+// one keeps back some of what it sends. No giver falls below minus half its
+// base population.
+APP_COMMAND(cmd_mig_inc) {
+  (void)name, (void)x, (void)y, (void)code;
+  int s = selected_state;
+  if (compute_migration_shares(true)) {
+    bool gaining = N(s) >= 0;  // tested once: N(s) changes in the loop
+    for (int j = 0; j < NUM_STATES; j++) {
+      if (j == s) continue;
+      int32_t cap = P(j) / 2 + N(j);
+      double want = STEP * E.migration_share[j];
+      int32_t amount = want < cap ? int32_t(want) : cap < 0 ? 0 : cap;
+      if (gaining) {
+        M(j, s) += amount;
+      } else {
+        if (amount > M(s, j)) amount = M(s, j);
+        M(s, j) -= amount;
+      }
+      N(s) += amount;
+      N(j) -= amount;
+    }
+  }
+  enable_dec_m_if_room();
+  show_net_migration();
+  return 1;
+}
+
+APP_COMMAND(cmd_mig_d) {
+  (void)name, (void)x, (void)y, (void)code;
+  int s = selected_state;
+  int32_t room = P(s) / 2 + N(s);
+  int32_t step = STEP;
+  if (room <= STEP) {
+    step = room < 0 ? 0 : room;
+    CVdisablebutton("edit_state", "Dec_m", 1);
+  }
+  if (compute_migration_shares(false)) {
+    bool from_inflows = N(s) >= 0;  // tested once, as in cmd_mig_inc
+    for (int j = 0; j < NUM_STATES; j++) {
+      if (j == s) continue;
+      int32_t amount = int32_t(step * E.migration_share[j]);
+      if (from_inflows) {
+        if (amount > M(j, s)) amount = M(j, s);
+        M(j, s) -= amount;
+      } else {
+        M(s, j) += amount;
+      }
+      N(j) += amount;
+      N(s) -= amount;
+    }
+  }
+  show_net_migration();
+  return 1;
+}
+
+APP_COMMAND(cmd_imm_inc) {
+  (void)name, (void)x, (void)y, (void)code;
+  int s = selected_state;
+  long step = immigration_step(long(national_immigration) - I(s));
+  compute_immigration_weights();
+  int32_t moved = 0;
+  for (int j = 0; j < NUM_STATES; j++) {
+    if (j == s) continue;
+    int32_t a = int32_t(E.immigration_weight[j] * double(step));
+    I(j) -= a;
+    moved += a;
+  }
+  I(s) += moved;
+  show_net_immigration();
+  return 1;
+}
+
+APP_COMMAND(cmd_imm_d) {
+  (void)name, (void)x, (void)y, (void)code;
+  int s = selected_state;
+  long step = immigration_step(I(s));
+  compute_immigration_weights();
+  int32_t moved = 0;
+  for (int j = 0; j < NUM_STATES; j++) {
+    if (j == s) continue;
+    int32_t a = int32_t(E.immigration_weight[j] * double(step));
+    I(j) += a;
+    moved += a;
+  }
+  I(s) -= moved;
+  show_net_immigration();
+  return 1;
+}

@@ -1,0 +1,101 @@
+// move_window.cpp — the window "move": the flow of migrants from a source
+// state to a destination state, both picked on the map, raised or lowered
+// in steps of 500.
+#include "app.h"
+
+namespace {
+
+constexpr const char *MOVE = "move";
+constexpr int STEP = 500;
+
+bool chosen(int r) { return r != NO_STATE; }
+
+int32_t &flow(void) { return migration_table[move_source][move_dest]; }
+int32_t &N(int r) { return states[r].net_migration; }
+
+// How far a state's net migration may still fall: to minus half its base
+// population.
+int32_t room(int r) { return states[r].base_pop / 2 + N(r); }
+
+void show_state_name_field(const char *field, const char *back, int r) {
+  show_field(MOVE, field, back, chosen(r) ? states[r].name : nullptr);
+}
+
+// The amount of a step: at most 500, at most the room left and never
+// negative; the button is disabled when the room is used up.
+int32_t step_within(int32_t left, const char *button) {
+  if (left > STEP) return STEP;
+  CVdisablebutton(MOVE, button, 1);
+  return left < 0 ? 0 : left;
+}
+
+}  // namespace
+
+void show_move_source(void) { show_state_name_field("s_state_name", "s_state_name_back", move_source); }
+void show_move_dest(void) { show_state_name_field("d_state_name", "d_state_name_back", move_dest); }
+
+void show_move_amount(void) {
+  bool both = chosen(move_source) && chosen(move_dest);
+  CountText t{};
+  if (both) t = count_text(flow());
+  show_field(MOVE, "move_amount", "move_amount_back", both ? t.text : nullptr);
+}
+
+void update_move_buttons(void) {
+  bool pair = chosen(move_source) && chosen(move_dest) && move_source != move_dest;
+  auto set = [](const char *button, bool on) { (on ? CVenablebutton : CVdisablebutton)(MOVE, button, 1); };
+  set("move_up", pair && room(move_source) > 0);
+  set("move_dwn", pair && room(move_dest) > 0 && flow() > 0);
+}
+
+void move_picked(void) {
+  update_move_buttons();
+  show_move_source();
+  show_move_dest();
+  show_move_amount();
+}
+
+void refresh_move_window(void) {
+  CVredrawwindow(MOVE);
+  show_move_source();
+  show_move_dest();
+  show_move_amount();
+}
+
+APP_COMMAND(cmd_enter_source) {
+  (void)name, (void)x, (void)y, (void)code;
+  map_click_mode = 1;
+  return 1;
+}
+
+APP_COMMAND(cmd_enter_dest) {
+  (void)name, (void)x, (void)y, (void)code;
+  map_click_mode = 2;
+  return 1;
+}
+
+APP_COMMAND(cmd_move_inc) {
+  (void)name, (void)x, (void)y, (void)code;
+  int32_t amount = step_within(room(move_source), "move_up");
+  flow() += amount;
+  N(move_source) -= amount;
+  N(move_dest) += amount;
+  show_move_amount();
+  if (room(move_dest) > 0 && flow() > 0) CVenablebutton(MOVE, "move_dwn", 1);
+  return 1;
+}
+
+APP_COMMAND(cmd_move_dec) {
+  (void)name, (void)x, (void)y, (void)code;
+  int32_t amount = step_within(room(move_dest), "move_dwn");
+  if (amount >= flow()) {
+    amount = flow();
+    CVdisablebutton(MOVE, "move_dwn", 1);
+  }
+  flow() -= amount;
+  N(move_source) += amount;
+  N(move_dest) -= amount;
+  show_move_amount();
+  if (room(move_source) > 0) CVenablebutton(MOVE, "move_up", 1);
+  return 1;
+}

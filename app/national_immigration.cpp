@@ -1,0 +1,92 @@
+// national_immigration.cpp — the window "national_imm": the national total,
+// always the sum of the states, raised or lowered by 500 spread over the
+// states in proportion to the size of their own net immigration.
+#include <cstdlib>
+
+#include "app.h"
+
+namespace {
+
+constexpr int STEP = 500;
+// No command takes the national total beyond this: ten billion persons a
+// decade keeps the model's int32 arithmetic (ten times a state's figure is
+// added to its population) far from overflow, and every state's figure
+// within its field.
+constexpr int32_t IMMIGRATION_LIMIT = 99999999;
+
+struct National {
+  double immigration_weight[NUM_STATES];
+};
+National Nat;
+
+int32_t &I(int j) { return states[j].net_immigration; }
+
+long sum_of_states(void) {
+  long total = 0;
+  for (int j = 0; j < NUM_STATES; j++) total += I(j);
+  return total;
+}
+
+// |I(j)| over the sum of every |I|: the same as over the national total while
+// no state's immigration is negative. With negative states the shares of
+// the total alone would add up to more than 1 and could drive the total
+// below 0.
+void compute_national_weights(void) {
+  long size = 0;
+  for (int j = 0; j < NUM_STATES; j++) size += std::labs(I(j));
+  for (int j = 0; j < NUM_STATES; j++)
+    Nat.immigration_weight[j] = national_immigration != 0 && size != 0
+                                    ? double(std::labs(I(j))) / double(size)
+                                    : 1.0 / NUM_STATES;
+}
+
+// The states' values after moving step (positive: more, negative: less),
+// each truncated toward zero; used only if its total stays within
+// 0 .. IMMIGRATION_LIMIT.
+void spread(double step) {
+  compute_national_weights();
+  int32_t next[NUM_STATES];
+  long total = 0;
+  for (int j = 0; j < NUM_STATES; j++) {
+    next[j] = int32_t(I(j) + step * Nat.immigration_weight[j]);
+    total += next[j];
+  }
+  if (total < 0 || total > IMMIGRATION_LIMIT) return;
+  for (int j = 0; j < NUM_STATES; j++) I(j) = next[j];
+}
+
+void after_change(void) {
+  show_national_immigration();
+  show_net_immigration();
+  update_editor_buttons();
+}
+
+}  // namespace
+
+void show_national_immigration(void) {
+  national_immigration = clamp_int32(sum_of_states());
+  CountText t = count_text(national_immigration);
+  show_field("national_imm", "nat_imm", "nat_imm_back", t.text);
+}
+
+void refresh_national_window(void) {
+  CVredrawwindow("national_imm");
+  show_national_immigration();
+}
+
+APP_COMMAND(cmd_inc_nat_imm) {
+  (void)name, (void)x, (void)y, (void)code;
+  spread(STEP);
+  after_change();
+  return 1;
+}
+
+// Never takes more than the present total, and nothing from a total that
+// is not positive.
+APP_COMMAND(cmd_dec_nat_imm) {
+  (void)name, (void)x, (void)y, (void)code;
+  int32_t step = national_immigration > STEP ? STEP : national_immigration;
+  if (step > 0) spread(-double(step));
+  after_change();
+  return 1;
+}

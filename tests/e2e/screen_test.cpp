@@ -597,17 +597,83 @@ TEST(Layout, MainWindowsSitSideBySideBelowTheMenuBar) {
   EXPECT_LE(legend.y + legend.h, back.y + back.h);
 }
 
-// Quit, login and help open centred; the hint lines stay on show under the
-// windows that change them.
+// How far text of either font reaches above and below its baseline:
+// descenders and capitals drawn on the screen and measured.
+struct TextReach {
+  int above, below;
+};
+TextReach text_reach(void) {
+  TextReach reach{0, 0};
+  constexpr int BASE = 20;
+  CVPsetclip(0, 0, 640, 480);
+  for (int font : {10, 15}) {
+    CVPsetcolor(colour("white"));
+    CVPfillrect(0, 0, 200, 40);
+    CVPsetfont(font);
+    CVPsetcolor(colour("black"));
+    CVPtext(5, BASE, "Hgjpqy|");
+    for (int y = 0; y < 40; y++)
+      for (int x = 0; x < 200; x++)
+        if (headless_pixel(x, y) == colour("black")) {
+          reach.above = std::max(reach.above, BASE - y);
+          reach.below = std::max(reach.below, y - BASE);
+        }
+  }
+  return reach;
+}
+
+// Quit, login, help and the migration map open centred. The migration
+// table, too tall to be centred above the hint lines, is centred across and
+// starts under the menu bar. Each leaves the hint lines on show under it.
 TEST(Layout, DialogsAreCentredAndLeaveTheHintLinesOnShow) {
   enter_program_dir();
   run_program({type_name("Ada")});
   Rect message = rect_of("message");
-  for (const char *name : {"Quit", "login", "help", "mig_map"}) {
+  for (const char *name : {"Quit", "login", "help", "mig_map", "mig_table"}) {
     Rect r = rect_of(name);
     EXPECT_NEAR(r.x + r.w / 2, 320, 1) << name;
-    EXPECT_NEAR(r.y + r.h / 2, 240, 1) << name;
+    if (std::strcmp(name, "mig_table") != 0) {
+      EXPECT_NEAR(r.y + r.h / 2, 240, 1) << name;
+    }
     EXPECT_FALSE(overlap(r, message)) << name;
+  }
+  const CVwindow &t = Win[window_index("mig_table")];
+  EXPECT_GE(t.y, 26);
+
+  // The table's last rows, its labels and its buttons lie inside its border
+  // and above the hint lines; the last rows clear the buttons.
+  int bottom = std::min(t.y + t.h - t.borderwidth, message.y);
+  auto inside = [&](const Rect &r) {
+    return r.x >= t.x + t.borderwidth && r.x + r.w <= t.x + t.w - t.borderwidth &&
+           r.y >= t.y + t.borderwidth && r.y + r.h <= bottom;
+  };
+  TextReach reach = text_reach();
+  auto text_at = [&](int x, int baseline, int w) {
+    return Rect{x, baseline - reach.above, w, reach.above + reach.below + 1};
+  };
+  std::vector<Rect> buttons;
+  for (int b = 0; b < t.nwb; b++) {
+    const CVbutton &button = t.wb[b];
+    buttons.push_back({t.x + button.x, t.y + button.y, button.w, button.h});
+    EXPECT_TRUE(inside(buttons.back())) << button.name;
+  }
+  int line = field_on_screen("mig_table", "t_list_migs1").h;
+  for (const char *list : {"1", "2"}) {
+    Box names = field_on_screen("mig_table", (std::string("t_list_states") + list).c_str());
+    Box flows = field_on_screen("mig_table", (std::string("t_list_migs") + list).c_str());
+    Rect last = text_at(names.x, names.y + 25 * line, flows.x + flows.w - names.x);
+    EXPECT_TRUE(inside(last)) << "row 25 of list " << list;
+    for (const Rect &b : buttons) EXPECT_FALSE(overlap(last, b)) << "row 25 of list " << list;
+  }
+  for (const char *field : {"t_state_name", "t_state_net_imm"}) {
+    Box f = field_on_screen("mig_table", field);
+    EXPECT_TRUE(inside(text_at(f.x, f.y + f.h, f.w))) << field;
+  }
+  for (int g = 0; g < t.ngraphics; g++) {
+    const CVgraphic &label = t.graphics[g];
+    if (label.kind != CVG_LABEL && label.kind != CVG_LABELS) continue;
+    CVPsetfont(15);
+    EXPECT_TRUE(inside(text_at(t.x + label.x, t.y + label.y, CVPtextwidth(label.text)))) << label.text;
   }
 }
 

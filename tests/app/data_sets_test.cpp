@@ -209,6 +209,9 @@ const Failure failures[] = {
     {"configuration_value_missing", [](FixtureData &fx) { fx.rcf_extra = "datapath="; }, nullptr,
      "Error while reading configuration file.\n"},
     {"no_names", nullptr, [] { remove("NAMES.DAT"); }, "Unable to open state names file.\n"},
+    // Without its key the name is the data directory itself.
+    {"no_names_key", nullptr, [] { edit("relocan.rcf", "statenames= NAMES.DAT\n", ""); },
+     "Unable to open state names file.\n"},
     {"names_count", nullptr, [] { edit("NAMES.DAT", "labelx labely", "labelxy"); },
      "Wrong number of data items in name database.\nError while reading STATE_NAMES.\n"},
     {"names_items", nullptr, [] { edit("NAMES.DAT", "color", "Color"); },
@@ -321,6 +324,16 @@ void load_map_in_little_memory() {
   load_states_map();
 }
 #endif
+
+TEST(StatesMap, MissingMapKeyIsAMissingMap) {
+  enter_temp_dir();
+  FixtureData fx;
+  fx.write(1980);
+  edit("relocan.rcf", "statesmap= MAP.RUN\n", "");
+  read_configuration_file();
+  EXPECT_EXIT(load_states_map(), testing::ExitedWithCode(255), "");
+  EXPECT_EQ(read_file("error.log"), banner + "Unable to open states map.\n");
+}
 
 TEST(StatesMap, MapTooLargeForMemory) {
 #if defined(__SANITIZE_ADDRESS__)

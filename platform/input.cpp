@@ -87,6 +87,19 @@ int map_input(const InputRecord &in, CVevent *ev) {
   return 1;
 }
 
+std::vector<uint8_t> text_keys(const char *utf8) {
+  std::vector<uint8_t> keys;
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(utf8);
+  while (*p) {
+    unsigned c = *p++, extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (c >= 0x80 && c < 0xC0) continue;
+    c &= extra ? 0x3F >> extra : 0x7F;
+    for (unsigned i = 0; i < extra && (*p & 0xC0) == 0x80; i++) c = (c << 6) | (*p++ & 0x3F);
+    if (c <= 0xFF) keys.push_back(uint8_t(c));
+  }
+  return keys;
+}
+
 WindowPlacement centre_window(int desktopw, int desktoph, int framew, int frameh) {
   WindowPlacement p;
   p.w = SURFACE_W + framew;

@@ -149,6 +149,7 @@ struct CVwindow {
   CVbutton *wb;               // null when nwb is 0
   int ngraphics;
   CVgraphic *graphics;        // null when ngraphics is 0
+  int drawn;                  // drawn since it was last opened (0 at load)
 };
 
 struct CVmenuitem {           // PLABEL

@@ -47,6 +47,18 @@ void load_database(const std::string &path, const char *mode, CVdatabasecallback
   if (!ok) CVerror(-1, "%s", read_msg.c_str());
 }
 
+// One value of the file; false when it held no number there (the end of the
+// file included), which fails the whole file.
+bool read_int(int32_t &v) {
+  v = CVrdinteger();
+  return !CVrdfailed();
+}
+
+bool read_real(double &v) {
+  v = CVrdreal();
+  return !CVrdfailed();
+}
+
 // Reads a format statement that must hold `want` keywords.
 int read_format(int want, int *count, char kw[11][13]) {
   return CVrdformat(count, kw) && *count == want;
@@ -72,18 +84,24 @@ int names_callback(const char *keyword, int phase, long) {
   for (int32_t &r : state_of_code) r = NO_RECORD;
   for (int k = 0; k < NUM_STATES; k++) {
     StateRecord &s = states[k];
-    s.index = CVrdinteger();
+    char word[81];
+    bool whole = read_int(s.index) && CVrdspacedstring(s.name, 80) && CVrdstring(word, 80) &&
+                 read_int(s.labelx) && read_int(s.labely);
+    if (!whole) {
+      CVerror(0, "Only %d states in name database.\n", k);
+      return 0;
+    }
     if (s.index < 0 || s.index >= NUM_CODES) {
       CVerror(0, "State code %d out of range in name database.\n", s.index);
       return 0;
     }
+    // A second record of a code would leave the first one without data.
+    if (state_of_code[s.index] != NO_RECORD) {
+      CVerror(0, "State code %d listed twice in name database.\n", s.index);
+      return 0;
+    }
     state_of_code[s.index] = k;
-    char word[81];
-    if (!CVrdspacedstring(s.name, 80)) return 0;
-    if (!CVrdstring(word, 80)) return 0;
     s.color = state_color_lookup ? state_color_lookup(word) : 0;
-    s.labelx = CVrdinteger();
-    s.labely = CVrdinteger();
   }
   return 1;
 }
@@ -105,10 +123,9 @@ int state_data_callback(const char *keyword, int phase, long) {
     }
   }
   for (int k = 0; k < NUM_STATES; k++) {
-    int code = CVrdinteger();
+    int32_t code, p;
     char name[81];
-    CVrdspacedstring(name, 80);
-    int32_t p = CVrdinteger();
+    if (!read_int(code) || !CVrdspacedstring(name, 80) || !read_int(p)) return 0;
     int r = record_of(code);
     if (r == NO_RECORD) continue;
     states[r].base_pop = clamp_int32(static_cast<int64_t>(p) * 10);
@@ -126,8 +143,9 @@ int growth_callback(const char *keyword, int phase, long) {
     if (!read_format(2, &count, kw)) return 0;
   }
   for (int k = 0; k < 56; k++) {
-    int code = CVrdinteger();
-    double rate = CVrdreal();
+    int32_t code;
+    double rate;
+    if (!read_int(code) || !read_real(rate)) return 0;
     int r = record_of(code);
     if (r != NO_RECORD) states[r].growth = rate / 1000.0 + 1.0;
   }
@@ -138,10 +156,11 @@ bool is_keyword(const char *keyword, const char *plain) {
   return strcmp(keyword, plain) == 0 || (keyword[0] == '\r' && strcmp(keyword + 1, plain) == 0);
 }
 
-void read_migtable(void) {
+bool read_migtable(void) {
   for (int i = 0; i < NUM_STATES; i++) {
     for (int j = 0; j < NUM_STATES; j++) {
-      int32_t v = CVrdinteger();
+      int32_t v;
+      if (!read_int(v)) return false;
       // int32 sum as the file's writer computed it, wrapping without overflow
       mig_checksum = static_cast<int32_t>(static_cast<uint32_t>(mig_checksum) + static_cast<uint32_t>(v));
       int32_t m = hundreds_of(v);
@@ -153,6 +172,7 @@ void read_migtable(void) {
       states[dst].net_migration += m;
     }
   }
+  return true;
 }
 
 int migration_callback(const char *keyword, int phase, long) {
@@ -172,9 +192,10 @@ int migration_callback(const char *keyword, int phase, long) {
       return 0;
     }
     if (strcmp(kw[0], "fipscode") == 0) {
-      for (int32_t &code : mig_order) code = CVrdinteger();
+      for (int32_t &code : mig_order)
+        if (!read_int(code)) return 0;
     } else if (strcmp(kw[0], "migtable") == 0) {
-      read_migtable();
+      if (!read_migtable()) return 0;
     }
     char word[81];
     if (!CVrdstring(word, 80)) return 0;
@@ -186,7 +207,9 @@ int migration_callback(const char *keyword, int phase, long) {
     return 1;
   }
   if (is_keyword(keyword, "checksum=")) {
-    if (CVrdinteger() != mig_checksum) {
+    int32_t sum;
+    if (!read_int(sum)) return 0;
+    if (sum != mig_checksum) {
       CVerror(0, "Checksums don't match in %d migration database.\n", data_year);
       return 0;
     }
@@ -212,9 +235,10 @@ int immigration_callback(const char *keyword, int phase, long) {
     return 0;
   }
   for (int k = 0; k < NUM_STATES; k++) {
-    int code = CVrdinteger();
-    int32_t v[4];
-    for (int32_t &x : v) x = CVrdinteger();
+    int32_t code, v[4];
+    if (!read_int(code)) return 0;
+    for (int32_t &x : v)
+      if (!read_int(x)) return 0;
     int r = record_of(code);
     if (r != NO_RECORD) states[r].net_immigration = hundreds_of(v[column]);
   }

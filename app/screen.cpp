@@ -31,7 +31,8 @@ APP_COMMAND(cmd_redrawf) {
   if (mig_window_open()) redraw_mig_window();
   else if (helpopen) CVshowhelppage(helppath.c_str(), 3, 1, -1);
   if (quit_pending) CVredrawwindow("Quit");
-  CVshowhint(-1);
+  // Without a login, the first repaint shows the hints a login would.
+  CVshowhint(first_draw_pending && !getname_on ? 1 : -1);
   first_draw_pending = 0;
   return 1;
 }

@@ -8,6 +8,7 @@
 namespace {
 struct Reader {
   FILE *current = nullptr;  // the file the value readers read from
+  bool failed = false;      // the last integer or real read found no number
 };
 Reader reader;
 
@@ -87,7 +88,9 @@ int CVrdboolean(void) {
 
 int CVrdinteger(void) {
   long v = 0;
-  if (reader.current == nullptr || std::fscanf(reader.current, "%ld", &v) == EOF) {
+  int got = reader.current ? std::fscanf(reader.current, "%ld", &v) : EOF;
+  reader.failed = got != 1;
+  if (got == EOF) {
     CVerror(0, "Unexpected error in CVrdinteger\n");
     return 0;
   }
@@ -99,12 +102,16 @@ int CVrdinteger(void) {
 
 double CVrdreal(void) {
   double v = 0.0;
-  if (reader.current == nullptr || std::fscanf(reader.current, "%lf", &v) == EOF) {
+  int got = reader.current ? std::fscanf(reader.current, "%lf", &v) : EOF;
+  reader.failed = got != 1;
+  if (got == EOF) {
     CVerror(0, "Unexpected EOF in CVrdreal\n");
     return 0.0;
   }
   return v;
 }
+
+int CVrdfailed(void) { return reader.failed ? 1 : 0; }
 
 int CVrdformat(int *count, char keywords[11][13]) {
   char word[max_word + 1];

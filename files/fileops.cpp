@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 #include "cv.h"
 
@@ -11,7 +12,9 @@ constexpr size_t max_path = 254;  // longest path a configuration may give
 
 // Configured paths may be written with either slash; this system's
 // separator is "/". A longer path than the limit is refused, not cut, so a
-// truncated name can never open some other file.
+// truncated name can never open some other file. A directory opens here but
+// is no data file (a missing file name leaves the data directory alone), so
+// it is refused as well.
 FILE *CVopenfile(const char *path, const char *mode) {
   if (path == nullptr || mode == nullptr) {
     errno = EINVAL;
@@ -24,7 +27,14 @@ FILE *CVopenfile(const char *path, const char *mode) {
   }
   for (char &c : p)
     if (c == '\\') c = '/';
-  return std::fopen(p.c_str(), mode);
+  FILE *f = std::fopen(p.c_str(), mode);
+  struct stat st;
+  if (f != nullptr && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(f);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return f;
 }
 
 long CVfilesize(FILE *f) {

@@ -149,6 +149,7 @@ struct CVwindow {
   CVbutton *wb;               // null when nwb is 0
   int ngraphics;
   CVgraphic *graphics;        // null when ngraphics is 0
+  int drawn;                  // drawn since it was last opened (0 at load)
 };
 
 struct CVmenuitem {           // PLABEL
@@ -350,6 +351,7 @@ using CVdatabasecallback = int (*)(const char *keyword, int phase, long user);
 int CVrddatabase(FILE *f, CVdatabasecallback cb, const char *tag, long user); // 1: read, keyword seen
 int CVrdinteger(void);                         // next integer of the current file
 double CVrdreal(void);                         // next real of the current file
+int CVrdfailed(void);                          // 1: the last of the two above read no number
 int CVrdstring(char *buf, int max);            // one word (buf >= max + 1 bytes)
 int CVrdspacedstring(char *buf, int max);      // one word, single spaces kept
 int CVrdboolean(void);                         // 1 for "true" (any case)

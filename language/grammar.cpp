@@ -17,12 +17,25 @@ static struct {
 
 ParserState &parser(void) { return G.parser; }
 
+namespace {
+const char *const changedfile = "Interface file changed between the two passes.\n";
+}
+
 int nextrecord(int &next, int count) {
-  if (next >= count) {
-    std::fprintf(stderr, "interface loader: the interface file changed between the two passes\n");
-    std::exit(2);
-  }
+  if (next >= count) loadfatal("%s", changedfile);
   return next++;
+}
+
+// A file that lost records would leave them zeroed: a popup item without
+// text, windows and buttons without names.
+void checkfilled(void) {
+  const ParserState &p = parser();
+  bool same = p.nextwindow == nWin && p.nextpopup == nPopups && p.nextfunction == nFunctions &&
+              p.nextmessage == nMessages && p.nextfield == nFields;
+  for (int w = 0; same && w < nWin; w++)
+    same = p.nextbutton[w] == Win[w].nwb && p.nextgraphic[w] == Win[w].ngraphics;
+  for (int m = 0; same && m < nPopups; m++) same = p.nextitem[m] == Popups[m].nitems;
+  if (!same) loadfatal("%s", changedfile);
 }
 
 void parsereset(bool filling) {

@@ -21,12 +21,13 @@ struct ParserState {
   int nfunctions = 0;
   int nmessages = 0;
   int nfields = 0;
-  // Filling pass: the current window and popup (-1 none) and next records.
+  // Filling pass: the current window and popup (-1 none) and next records,
+  // those of buttons and graphics per window and of items per popup.
   int window = -1;
-  int nextbutton = 0;
-  int nextgraphic = 0;
+  std::vector<int> nextbutton;
+  std::vector<int> nextgraphic;
   int popup = -1;
-  int nextitem = 0;
+  std::vector<int> nextitem;
   int nextwindow = 0;
   int nextpopup = 0;
   int nextfunction = 0;
@@ -34,9 +35,11 @@ struct ParserState {
   int nextfield = 0;
 };
 ParserState &parser(void);
-// next++, or an internal fault when the filling pass finds more records than
-// the counting pass did (the file changed between the passes).
+// next++; fatal when the filling pass finds more records than the counting
+// pass did (the file changed between the passes).
 int nextrecord(int &next, int count);
+// After the filling pass: fatal unless every table was filled to its count.
+void checkfilled(void);
 
 void parsereset(bool filling);  // before each pass
 void parse(void);               // the whole file; a syntax error is fatal

@@ -73,7 +73,7 @@ void popup_statement(void) {
     return;
   }
   p.popup = nextrecord(p.nextpopup, nPopups);
-  p.nextitem = 0;
+  p.nextitem.push_back(0);
   CVpopup &m = Popups[p.popup];
   warnlong("Name too long: |%s|.\n", pname);
   m.name = copytext(pname);
@@ -126,7 +126,7 @@ void plabel_statement(void) {
     return;
   }
   CVpopup &m = Popups[p.popup];
-  CVmenuitem &it = m.item[nextrecord(p.nextitem, m.nitems)];
+  CVmenuitem &it = m.item[nextrecord(p.nextitem[p.popup], m.nitems)];
   it.name = copytext(iname);
   if (it.name == nullptr) loadfatal("Out of memory for plabel |%s|.\n", iname.c_str());
   it.state = static_cast<int8_t>(state);

@@ -22,14 +22,14 @@ static CVgraphic &nextgraphic(const char *nowindow) {
   ParserState &p = parser();
   if (p.window < 0) loadfatal("%s", nowindow);
   CVwindow &w = Win[p.window];
-  return w.graphics[nextrecord(p.nextgraphic, w.ngraphics)];
+  return w.graphics[nextrecord(p.nextgraphic[p.window], w.ngraphics)];
 }
 
 static CVbutton &nextbutton(const std::string &bname) {
   ParserState &p = parser();
   if (p.window < 0) loadfatal("No active window for line.\n");
   CVwindow &w = Win[p.window];
-  CVbutton &b = w.wb[nextrecord(p.nextbutton, w.nwb)];
+  CVbutton &b = w.wb[nextrecord(p.nextbutton[p.window], w.nwb)];
   warnlong("Name too long: |%s|\n", bname);
   b.name = copytext(bname);
   if (b.name == nullptr) loadfatal("Out of memory for button name - |%s|.\n", bname.c_str());
@@ -53,8 +53,8 @@ void window_statement(void) {
     return;
   }
   p.window = nextrecord(p.nextwindow, nWin);
-  p.nextbutton = 0;
-  p.nextgraphic = 0;
+  p.nextbutton.push_back(0);
+  p.nextgraphic.push_back(0);
   CVwindow &win = Win[p.window];
   warnlong("Name too long: |%s|.\n", wname);
   win.name = copytext(wname);

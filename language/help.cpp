@@ -1,7 +1,6 @@
 // help.cpp — help files shown a page at a time in the window "help", and the
 // one-line version notice in the window "root".
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "cv.h"
@@ -19,17 +18,51 @@ struct Help {
 };
 Help H;
 
+// Help and version files are read as text: a carriage return before a line
+// feed is part of the line end, so files with either line end read alike.
+// A character the line reader reads ahead goes back into `back`, so that
+// the file's one push-back stays free for the carriage-return look-ahead.
+constexpr int NOTHING = EOF - 1;  // no character given back
+
+struct TextFile {
+  FILE *f;
+  int back = NOTHING;
+};
+
+int readchar(TextFile &t) {
+  if (t.back != NOTHING) {
+    int c = t.back;
+    t.back = NOTHING;
+    return c;
+  }
+  int c = getc(t.f);
+  if (c == '\r') {
+    int next = getc(t.f);
+    if (next == '\n') return '\n';
+    if (next != EOF) ungetc(next, t.f);
+  }
+  return c;
+}
+
+// CVwwrite takes a C string, which a NUL would end; every other byte outside
+// printable ASCII the text drawing shows as a blank itself.
+std::string drawable(std::string s) {
+  for (char &c : s)
+    if (c == '\0') c = ' ';
+  return s;
+}
+
 // Reads one display line (its line end consumed, a line of exactly 80
 // characters keeping its own). False when the file had nothing left.
-bool readline(FILE *f, std::string &line, bool &ended) {
+bool readline(TextFile &f, std::string &line, bool &ended) {
   line.clear();
   int c = 0;
-  while (int(line.size()) < HELPCOLS && (c = getc(f)) != EOF && c != '\n') line += char(c);
+  while (int(line.size()) < HELPCOLS && (c = readchar(f)) != EOF && c != '\n') line += char(c);
   if (c == EOF) ended = true;
   if (int(line.size()) == HELPCOLS) {
-    int next = getc(f);
+    int next = readchar(f);
     if (next == EOF) ended = true;
-    else if (next != '\n') ungetc(next, f);
+    else if (next != '\n') f.back = next;
   }
   return !line.empty() || c == '\n';
 }
@@ -37,7 +70,7 @@ bool readline(FILE *f, std::string &line, bool &ended) {
 // Reads one page, handing each display line to show (null: skip). Returns
 // the number of lines; formfeed tells whether a form-feed line ended it.
 template <typename Show>
-int readpage(FILE *f, bool &ended, bool &formfeed, Show show) {
+int readpage(TextFile &f, bool &ended, bool &formfeed, Show show) {
   std::string line;
   formfeed = false;
   int n = 0;
@@ -95,8 +128,8 @@ int CVshowhelppage(const char *path, int mode, int usebstore, int hint) {
     CVPsetfont(oldfont);
     CVPsetcolor(oldcolor);
   };
-  FILE *f = CVopenfile(path, "r");
-  if (!f) {
+  TextFile f{CVopenfile(path, "r")};
+  if (!f.f) {
     CVdisablebutton("help", "helpnext", 1);
     CVdisablebutton("help", "helpprev", 1);
     CVPsetfont(10);
@@ -110,34 +143,37 @@ int CVshowhelppage(const char *path, int mode, int usebstore, int hint) {
   CVPsetfont(10);
   CVPsetcolor(Win[curwin].fg);
   int n = readpage(f, ended, formfeed, [](int k, const std::string &line) {
-    CVwwrite(15, 13 * (k + 1), line.c_str());
+    CVwwrite(15, 13 * (k + 1), drawable(line).c_str());
   });
-  if (n == HELPROWS && !formfeed && !ended) {
-    int c = getc(f);
-    if (c == EOF) ended = true;
-    else ungetc(c, f);
-  }
+  if (n == HELPROWS && !formfeed && !ended && readchar(f) == EOF) ended = true;
   setbuttons(ended, H.helppage == 0);
   H.helppage++;
-  fclose(f);
+  fclose(f.f);
   restore();
   return 1;
 }
 
 void CVshowversion(const char *path) {
   if (H.versionline.empty()) {
-    FILE *f = CVopenfile(path, "r");
-    if (!f) {
+    TextFile f{CVopenfile(path, "r")};
+    if (!f.f) {
       CVerror(0, "Can't open version file |%s|\n", path);
     } else {
-      char line[VERSIONMAX + 1];
-      while (fgets(line, sizeof line, f)) {
-        if (std::strncmp(line, "Version", 7) == 0) {
+      // Lines of up to 79 characters, each with its line end when it fits.
+      std::string line;
+      int c = 0;
+      while (c != EOF) {
+        line.clear();
+        while (int(line.size()) < VERSIONMAX && (c = readchar(f)) != EOF) {
+          line += char(c);
+          if (c == '\n') break;
+        }
+        if (line.compare(0, 7, "Version") == 0) {
           H.versionline = line;
           break;
         }
       }
-      fclose(f);
+      fclose(f.f);
     }
   }
   if (H.versionline.empty()) return;
@@ -150,7 +186,7 @@ void CVshowversion(const char *path) {
   CVsetwindow("root");
   CVPsetfont(10);
   CVPsetcolor(color);
-  CVwwrite(x, y + CVPfontascent(), H.versionline.c_str());
+  CVwwrite(x, y + CVPfontascent(), drawable(H.versionline).c_str());
   CVselectwindow(win);
   CVPsetfont(oldfont);
   CVPsetcolor(oldcolor);

@@ -99,6 +99,7 @@ void fillinterface(const char *path) {
   nAliases = 0;
   Aliases[0] = "";
   runpass(path, installdefaultpalette);
+  checkfilled();
 }
 
 // The table's rows are already the r, g, b triples the display takes.

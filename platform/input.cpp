@@ -87,6 +87,28 @@ int map_input(const InputRecord &in, CVevent *ev) {
   return 1;
 }
 
+// A key code is 8 bits: ASCII is itself, and of the other characters only
+// the Latin-1 ones from U+00A0 fit. A character beyond them, a C1 control,
+// an overlong form or a broken sequence gives nothing; a broken sequence
+// ends at the first byte that cannot continue it, which is read again.
+std::vector<uint8_t> text_keys(const char *utf8) {
+  std::vector<uint8_t> keys;
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(utf8);
+  while (*p) {
+    unsigned c = *p++;
+    if (c < 0x80) {
+      keys.push_back(uint8_t(c));
+      continue;
+    }
+    unsigned extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    unsigned code = c & (0x3F >> extra), got = 0;
+    for (; got < extra && (*p & 0xC0) == 0x80; got++) code = (code << 6) | (*p++ & 0x3F);
+    // Only a whole two-byte sequence can hold U+00A0 .. U+00FF.
+    if (extra == 1 && got == 1 && code >= 0xA0 && code <= 0xFF) keys.push_back(uint8_t(code));
+  }
+  return keys;
+}
+
 WindowPlacement centre_window(int desktopw, int desktoph, int framew, int frameh) {
   WindowPlacement p;
   p.w = SURFACE_W + framew;

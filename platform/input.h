@@ -3,6 +3,9 @@
 // placement on the desktop, and the main loop.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "cv.h"
 
 enum InputKind {
@@ -49,6 +52,9 @@ int map_input(const InputRecord &in, CVevent *ev);
 // for it (Enter, Backspace, Escape, Tab, Control with a letter); -1 for none.
 // The backend delivers it as the next notification, after the key press.
 int key_character(const InputRecord &in);
+
+// The key codes that typed UTF-8 text gives, in order.
+std::vector<uint8_t> text_keys(const char *utf8);
 
 struct WindowPlacement {
   int x, y, w, h;  // outer box

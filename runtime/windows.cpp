@@ -93,7 +93,8 @@ void CVdrawgraphic(const CVgraphic *g) {
 
 void CVdrawwindow(int w) {
   if (w < 0 || w >= nWin) return;
-  const CVwindow &win = Win[w];
+  CVwindow &win = Win[w];
+  win.drawn = 1;
   int color = CVPgetcolor();
   CVselectwindow(w);
   CVPsetcolor(win.bg);
@@ -117,7 +118,9 @@ void CVredrawall(void) {
 }
 
 // Flips buttons between active and modal-deactivated, relabelling each one
-// changed; drag areas are left as they are.
+// changed; drag areas are left as they are. A window that is open but not
+// drawn yet (the application holds its first repaint back) has no labels
+// on the screen to rewrite.
 static void swapbuttons(int w, int from, int to) {
   int prev = curwin;
   CVselectwindow(w);
@@ -126,7 +129,7 @@ static void swapbuttons(int w, int from, int to) {
     CVbutton &btn = win.wb[b];
     if (btn.dragarea || btn.state != from) continue;
     btn.state = static_cast<int8_t>(to);
-    CVdrawbutton(w, b, 1);
+    if (win.drawn) CVdrawbutton(w, b, 1);
   }
   CVselectwindow(prev);
 }
@@ -182,6 +185,7 @@ void CVclosewindow(const char *name) {
       if (Win[o].level == toplevel) CVreactivatebuttons(o);
   }
   win.level = 0;
+  win.drawn = 0;
 }
 
 void CVactivatewindow(const char *name) {

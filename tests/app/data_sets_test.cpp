@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "app.h"
@@ -31,6 +32,22 @@ std::string replace(std::string s, const std::string &from, const std::string &t
 void edit(const std::string &file, const std::string &from, const std::string &to) {
   write_file(file, replace(read_file(file), from, to));
 }
+
+// Keeps the first n lines of a file.
+void keep_lines(const std::string &file, int n) {
+  std::string text = read_file(file);
+  size_t at = 0;
+  for (int k = 0; k < n; k++) at = text.find('\n', at) + 1;
+  write_file(file, text.substr(0, at));
+}
+
+// Cuts a file just before the last occurrence of a piece of text.
+void cut_before_last(const std::string &file, const std::string &piece) {
+  std::string text = read_file(file);
+  write_file(file, text.substr(0, text.rfind(piece)));
+}
+
+const std::string no_integer = "Unexpected error in CVrdinteger\n";
 
 TEST(DataSets, DecadeFilesAreNamedFromTheYear) {
   struct Case {
@@ -192,6 +209,9 @@ const Failure failures[] = {
     {"configuration_value_missing", [](FixtureData &fx) { fx.rcf_extra = "datapath="; }, nullptr,
      "Error while reading configuration file.\n"},
     {"no_names", nullptr, [] { remove("NAMES.DAT"); }, "Unable to open state names file.\n"},
+    // Without its key the name is the data directory itself.
+    {"no_names_key", nullptr, [] { edit("relocan.rcf", "statenames= NAMES.DAT\n", ""); },
+     "Unable to open state names file.\n"},
     {"names_count", nullptr, [] { edit("NAMES.DAT", "labelx labely", "labelxy"); },
      "Wrong number of data items in name database.\nError while reading STATE_NAMES.\n"},
     {"names_items", nullptr, [] { edit("NAMES.DAT", "color", "Color"); },
@@ -229,10 +249,56 @@ const Failure failures[] = {
     {"no_immigration", nullptr, [] { remove("IMMIG.DAT"); }, "Unable to open immigration database.\n"},
     {"immigration_count", nullptr, [] { edit("IMMIG.DAT", "i80 i90", "i80"); },
      "Error while reading immigrations.\n"},
+    // Files that end early or hold other text where a number belongs. Header
+    // lines before the first entry: names 3, state data, growth and
+    // immigration 2, migration 5 (its fipscode block comes first).
+    {"names_after_30_states", nullptr, [] { keep_lines("NAMES.DAT", 3 + 30); },
+     no_integer + "Only 30 states in name database.\nError while reading STATE_NAMES.\n"},
+    {"names_last_label_missing", nullptr, [] { cut_before_last("NAMES.DAT", " 100\n"); },
+     no_integer + "Only 50 states in name database.\nError while reading STATE_NAMES.\n"},
+    {"names_code_twice", [](FixtureData &fx) { fx.codes[9] = 5; }, nullptr,
+     "State code 5 listed twice in name database.\nError while reading STATE_NAMES.\n"},
+    {"state_data_after_20", nullptr, [] { keep_lines("POP80", 2 + 20); },
+     no_integer + "Error while reading STATE_DATA.\n"},
+    {"state_data_last_population_missing", nullptr, [] { cut_before_last("POP80", "6000\n"); },
+     no_integer + "Error while reading STATE_DATA.\n"},
+    {"state_data_population_not_a_number", nullptr, [] { edit("POP80", "1500", "many"); },
+     "Error while reading STATE_DATA.\n"},
+    {"growth_after_30", nullptr, [] { keep_lines("80GRO.DAT", 2 + 30); },
+     no_integer + "Error while reading state growth rates.\n"},
+    {"growth_last_rate_missing", nullptr, [] { cut_before_last("80GRO.DAT", "99\n"); },
+     "Unexpected EOF in CVrdreal\nError while reading state growth rates.\n"},
+    {"migration_codes_cut", nullptr, [] { keep_lines("ST_MIG78.DAT", 2); },
+     no_integer + "Error while reading migrations for year: 1980"},
+    {"migration_table_after_10_rows", nullptr, [] { keep_lines("ST_MIG78.DAT", 5 + 10); },
+     no_integer + "Error while reading migrations for year: 1980"},
+    {"migration_checksum_missing", nullptr, [] { cut_before_last("ST_MIG78.DAT", "0\n"); },
+     no_integer + "Error while reading migrations for year: 1980"},
+    {"immigration_after_10", nullptr, [] { keep_lines("IMMIG.DAT", 2 + 10); },
+     no_integer + "Error while reading immigrations.\n"},
+    {"immigration_not_a_number", nullptr, [] { edit("IMMIG.DAT", "\n3 0", "\n3 none"); },
+     "Error while reading immigrations.\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(All, LoadFailure, testing::ValuesIn(failures),
                          [](const testing::TestParamInfo<Failure> &i) { return std::string(i.param.what); });
+
+// What a teacher met: the shipped 1980 state data cut in half loaded as
+// populations of 0.
+TEST(DataSets, ShippedStateDataCutInHalfIsFatal) {
+  std::string dir = enter_temp_dir();
+  for (const auto &e : std::filesystem::directory_iterator(RELOCAN_DATA_DIR))
+    if (e.is_regular_file()) std::filesystem::copy_file(e.path(), dir + "/" + e.path().filename().string());
+  std::string text = read_file("STDATA80");
+  write_file("STDATA80", text.substr(0, text.size() / 2));
+  EXPECT_EXIT(load_everything(), testing::ExitedWithCode(255), "");
+  std::string log = read_file("error.log");
+  const std::string fatal = "Error while reading STATE_DATA.\n";
+  ASSERT_GE(log.size(), fatal.size());
+  EXPECT_EQ(log.substr(log.size() - fatal.size()), fatal);
+  EXPECT_LE(log.size(), banner.size() + no_integer.size() + fatal.size()) << log;
+  std::filesystem::remove_all(dir);
+}
 
 TEST(StatesMap, MissingOrBrokenMapIsFatal) {
   enter_temp_dir();
@@ -258,6 +324,16 @@ void load_map_in_little_memory() {
   load_states_map();
 }
 #endif
+
+TEST(StatesMap, MissingMapKeyIsAMissingMap) {
+  enter_temp_dir();
+  FixtureData fx;
+  fx.write(1980);
+  edit("relocan.rcf", "statesmap= MAP.RUN\n", "");
+  read_configuration_file();
+  EXPECT_EXIT(load_states_map(), testing::ExitedWithCode(255), "");
+  EXPECT_EQ(read_file("error.log"), banner + "Unable to open states map.\n");
+}
 
 TEST(StatesMap, MapTooLargeForMemory) {
 #if defined(__SANITIZE_ADDRESS__)

@@ -135,6 +135,82 @@ TEST(HelpPages, LongLinesContinueAndMissingFileIsShown) {
   EXPECT_EQ(button_state("helpprev"), 0);
 }
 
+// The help window's pixels and both buttons' states after each page.
+struct Pages {
+  std::vector<std::vector<uint8_t>> pixels;
+  std::vector<int> buttons;
+  bool operator==(const Pages &) const = default;
+};
+
+Pages show_every_page(const std::string &text, int pages) {
+  write_text("page.hlp", text);
+  Pages out;
+  for (int p = 0; p < pages; p++) {
+    CVshowhelppage("page.hlp", p == 0 ? 0 : 1, 1, 1);
+    std::vector<uint8_t> px;
+    for (int y = 20; y < 420; y++)
+      for (int x = 20; x < 620; x++) px.push_back(uint8_t(headless_pixel(x, y)));
+    out.pixels.push_back(px);
+    out.buttons.push_back(button_state("helpnext"));
+    out.buttons.push_back(button_state("helpprev"));
+  }
+  CVclosewindow("help");
+  return out;
+}
+
+std::string crlf(std::string text) {
+  for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2) text.insert(at, "\r");
+  return text;
+}
+
+TEST(HelpPages, CarriageReturnLineFeedGivesTheSamePages) {
+  load(200);
+  const std::string full(80, 'w');  // a display line filled to its end
+  struct Case {
+    const char *what;
+    std::string text;
+    int pages;
+  } cases[] = {
+      {"numbered lines", numbered_lines(30), 2},
+      {"lines of exactly 80 characters", numbered_lines(3) + full + "\n" + full + "\n" + numbered_lines(22), 2},
+      {"80 characters at the end of a page", numbered_lines(24) + full + "\n" + numbered_lines(2), 2},
+      {"form feed lines", numbered_lines(6, 2) + full + "\f\n" + numbered_lines(3), 3},
+      {"empty lines", "\n\nthird\n\n", 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Pages lf = show_every_page(c.text, c.pages);
+    Pages cr = show_every_page(crlf(c.text), c.pages);
+    EXPECT_EQ(cr.buttons, lf.buttons);
+    for (int p = 0; p < c.pages; p++) EXPECT_TRUE(cr.pixels[p] == lf.pixels[p]) << "page " << p;
+  }
+}
+
+TEST(HelpPages, EveryByteOutsidePrintableAsciiIsABlank) {
+  load(200);
+  using namespace std::string_literals;
+  struct Case {
+    const char *what;
+    std::string text, same_as;
+  } cases[] = {
+      {"NUL bytes", "one\0two\0\0three\n\0fourth line\n"s, "one two  three\n fourth line\n"},
+      {"tab, DEL and bytes above 126", "a\tb\x7f" "c\xe9\xff" "d\n", "a b c  d\n"},
+      {"a lone carriage return", "left\rright\n", "left right\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(show_every_page(c.text, 1) == show_every_page(c.same_as, 1));
+  }
+}
+
+TEST(HelpPages, ADirectoryIsNoHelpFile) {
+  load(200);
+  std::filesystem::create_directory("topics");
+  EXPECT_EQ(CVshowhelppage("topics/", 0, 1, 1), 0);
+  EXPECT_EQ(button_state("helpnext"), 0);
+  EXPECT_EQ(button_state("helpprev"), 0);
+}
+
 int version_ink(void) {
   int n = 0;
   for (int y = 200; y < 216; y++)
@@ -161,6 +237,24 @@ TEST(VersionNotice, FirstVersionLineOnceFound) {
   size_t first = log.find("Can't open version file |version.txt|\n");
   ASSERT_NE(first, std::string::npos) << log;
   EXPECT_EQ(log.find("Can't open version file", first + 1), std::string::npos);
+}
+
+// Ink right of x in the version field's rows.
+int version_ink_right_of(int x0) {
+  int n = 0;
+  for (int y = 200; y < 216; y++)
+    for (int x = x0; x < 300; x++) n += headless_pixel(x, y) == 0;
+  return n;
+}
+
+TEST(VersionNotice, ANulByteIsDrawnAsABlank) {
+  load(200);
+  CVredrawwindow("root");
+  write_text("version.txt", std::string("Relocan\r\nVersion 1\0.2\r\n", 24));
+  CVshowversion("version.txt");
+  CVPsetfont(10);
+  // The text starts at the field's x plus one.
+  EXPECT_GT(version_ink_right_of(101 + CVPtextwidth("Version 1 ")), 0) << "the text after the NUL";
 }
 
 // The text shown in the login field, as ink columns: with the field at

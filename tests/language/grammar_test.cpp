@@ -483,16 +483,61 @@ TEST_F(InterfaceGrammarTest, OutOfMemoryMessages) {
   EXPECT_EQ(messages, expected);
 }
 
-TEST_F(InterfaceGrammarTest, FileChangedBetweenPassesIsAnInternalFault) {
-  EXPECT_EXIT(
-      {
-        write("ui.txt", "FIELD (a 0 0 1 1 white)\n");
-        countinterface("ui.txt");
-        allocatetables();
-        write("ui.txt", "FIELD (a 0 0 1 1 white)\nFIELD (b 0 0 1 1 white)\n");
-        fillinterface("ui.txt");
-      },
-      testing::ExitedWithCode(2), "changed between the two passes");
+// Each pass reads the file anew: one that gains or loses a record of any
+// kind in between is reported instead of loading with missing or zeroed
+// records.
+TEST_F(InterfaceGrammarTest, FileChangedBetweenPassesIsFatal) {
+  const std::string lines[] = {
+      "FUNCTION (startup 0 1)\n",
+      "MSG (hm10 |hint|)\n",
+      "POPUP (decade 100 30 lgray black dgray black 1 decade)\n",
+      "PLABEL (d1960 1 d1960 |1960|)\n",
+      "WINDOW (root 0 0 640 480 black lgray black 2 1 0)\n",
+      "BUTTON (quitb |Quit| 540 5 90 20 black dgray lgray doquit 1 1 0 left)\n",
+      "DRAGAREA (mapdrag 10 40 400 300 lgray get_map_pos 1)\n",
+      "LINE (0 30 639 30 1 black)\n",
+      "LABEL (430 60 black |Population|)\n",
+      "FIELD (popfield 430 100 120 16 white)\n",
+      "WINDOW (second 0 0 10 10 black lgray black 0 0 0)\n",
+      "LINE (0 1 2 3 1 black)\n",
+  };
+  std::string whole;
+  for (const std::string &l : lines) whole += l;
+  const std::string changed = "Interface file changed between the two passes.\n";
+  auto loadchanged = [&](const std::string &counted, const std::string &filled) {
+    releasetables();
+    write("ui.txt", counted);
+    countinterface("ui.txt");
+    allocatetables();
+    write("ui.txt", filled);
+    try {
+      fillinterface("ui.txt");
+    } catch (const Fatal &f) {
+      EXPECT_EQ(f.code, -1);
+      return errors();
+    }
+    return std::string();
+  };
+  EXPECT_EQ(loadchanged(whole, whole), "");
+  for (size_t k = 0; k < std::size(lines); k++) {
+    // A line doubled, or the line left out.
+    std::string grown, shrunk;
+    for (size_t i = 0; i < std::size(lines); i++) {
+      grown += lines[i] + (i == k ? lines[i] : "");
+      if (i != k) shrunk += lines[i];
+    }
+    EXPECT_EQ(loadchanged(whole, grown), changed) << "grown: " << lines[k];
+    // Without the popup or the first window the lines after them have no
+    // place: the file itself is wrong then, and says so.
+    std::string got = loadchanged(whole, shrunk);
+    if (k == 2 || k == 4) EXPECT_NE(got, "") << "shrunk: " << lines[k];
+    else EXPECT_EQ(got, changed) << "shrunk: " << lines[k];
+  }
+  // The same counts in other windows: the records per window differ.
+  std::string moved = whole;
+  moved.erase(moved.find(lines[7]), lines[7].size());
+  moved += lines[7];
+  EXPECT_EQ(loadchanged(whole, moved), changed) << "a line moved to the second window";
 }
 
 }  // namespace

@@ -124,6 +124,7 @@ TEST_F(RuntimeTest, ModalWindowLocksTheLevelBelow) {
 
 TEST_F(RuntimeTest, ActivateWindowPutsItOnTopWithoutDrawing) {
   load(kTwoWindows);
+  CVredrawall();  // labels are rewritten only in windows on the screen
   CVopenwindow("dlg", 0, 1);
   CVPsetcolor(0);
   CVPsetclip(0, 0, 640, 480);
@@ -134,6 +135,7 @@ TEST_F(RuntimeTest, ActivateWindowPutsItOnTopWithoutDrawing) {
   EXPECT_EQ(state(1, 1), 0);
   EXPECT_EQ(state(2, 0), -2);
   // Only the reactivated label was written.
+  EXPECT_GT(count(8, 30, 30, 60, 20), 0);
   EXPECT_EQ(count(0, 0, 0, 640, 480) + count(8, 30, 30, 60, 20), 640 * 480);
 }
 

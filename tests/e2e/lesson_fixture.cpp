@@ -1,0 +1,146 @@
+#include "lesson_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+const CVbutton &button_of(const char *window, const char *button) {
+  const CVwindow &w = Win[window_index(window)];
+  return w.wb[getname(w.wb, sizeof(CVbutton), w.nwb, button, "button")];
+}
+
+int map_code(int mx, int my) {
+  uint16_t v = 0;
+  CVgetpicturerow(&states_map, mx, my, &v, 1);
+  return v;
+}
+
+// A point of the map picture inside the state: its label point where that
+// lies in it, else the first point of its code.
+bool point_in_state(int record, int *mx, int *my) {
+  int code = states[record].index;
+  if (map_code(states[record].labelx, states[record].labely) == code) {
+    *mx = states[record].labelx;
+    *my = states[record].labely;
+    return true;
+  }
+  for (int y = 0; y < MAP_ROWS; y++)
+    for (int x = 0; x < MAP_COLS; x++)
+      if (map_code(x, y) == code) {
+        *mx = x;
+        *my = y;
+        return true;
+      }
+  return false;
+}
+
+}  // namespace
+
+int button_state(const char *window, const char *button) { return button_of(window, button).state; }
+
+void queue_press(const char *window, const char *button) {
+  const CVwindow &w = Win[window_index(window)];
+  const CVbutton &b = button_of(window, button);
+  int x = w.x + b.x + b.w / 2, y = w.y + b.y + b.h / 2;
+  headless_move(x, y);
+  headless_click(x, y);
+}
+
+Step press(const char *window, const char *button) {
+  return [window, button] { queue_press(window, button); };
+}
+
+void queue_pick(int record) {
+  int mx = 0, my = 0;
+  if (!point_in_state(record, &mx, &my)) {
+    ADD_FAILURE() << states[record].name << " is not on the map";
+    return;
+  }
+  Box b = field_on_screen("mapwin", "mapbounds");
+  headless_move(b.x + mx, b.y + my);
+  headless_click(b.x + mx, b.y + my);
+}
+
+Step pick(int record) {
+  return [record] { queue_pick(record); };
+}
+
+Step choose_decade(int row) {
+  // The Decade button on the menu bar, then the row of its menu.
+  return [row] {
+    headless_move(164, 12);
+    headless_click(164, 12);
+    headless_wait(20);
+    headless_move(174, 33 + 15 * row);
+    headless_click(174, 33 + 15 * row);
+  };
+}
+
+int record_named(const char *name) {
+  for (int r = 0; r < NUM_STATES; r++)
+    if (std::strcmp(states[r].name, name) == 0) return r;
+  ADD_FAILURE() << "no state " << name;
+  return 0;
+}
+
+std::string count_shown(long value) { return value == 0 ? "0" : std::to_string(value) + "0"; }
+std::string population_shown(long value) { return std::to_string(value) + "0"; }
+
+std::vector<uint8_t> pixels_of(const Box &b) {
+  std::vector<uint8_t> out;
+  for (int y = b.y; y < b.y + b.h; y++)
+    for (int x = b.x; x < b.x + b.w; x++) out.push_back(uint8_t(headless_pixel(x, y)));
+  return out;
+}
+
+bool field_shows(const char *window, const char *field, const char *back, const std::string &text) {
+  Box box = field_on_screen(window, back);
+  std::vector<uint8_t> shown = pixels_of(box);
+  CVsetwindow(window);
+  int x = 0, y = 0, w = 0, h = 0;
+  uint8_t c = 0;
+  CVgetfield(back, &x, &y, &w, &h, &c);
+  CVPsetcolor(c);
+  CVwfillrect(x, y, w, h);
+  CVgetfield(field, &x, &y, nullptr, &h, &c);
+  CVPsetcolor(c);
+  CVwwrite(x, y + h, text.c_str());
+  bool same = pixels_of(box) == shown;
+  for (int r = 0; r < box.h; r++) CVPwriterow(box.x, box.y + r, &shown[size_t(r * box.w)], box.w);
+  return same;
+}
+
+bool field_empty(const char *window, const char *back) {
+  uint8_t c = 0;
+  CVgetfield(back, nullptr, nullptr, nullptr, nullptr, &c);
+  return ink_in(field_on_screen(window, back), c) == 0;
+}
+
+bool text_fits(const char *field, const std::string &text) {
+  int w = 0;
+  CVgetfield(field, nullptr, nullptr, &w, nullptr, nullptr);
+  return 1 + CVPtextwidth(text.c_str()) <= w;
+}
+
+std::string editor_buttons_off_the_rules(void) {
+  bool on = selected_state != NO_STATE;
+  const StateRecord &s = states[on ? selected_state : 0];
+  struct {
+    const char *button;
+    bool enabled;
+  } rules[] = {
+      {"Show_migs", on},
+      {"Inc_g", on && s.growth < 1.05},
+      {"Dec_g", on && s.growth > 0.95},
+      {"Inc_m", on},
+      {"Dec_m", on && -s.net_migration < s.base_pop / 2},
+      {"Dec_i", on && s.net_immigration > 0},
+      {"Inc_i", on && s.net_immigration < national_immigration},
+  };
+  std::string off;
+  for (const auto &r : rules)
+    if (button_state("edit_state", r.button) != (r.enabled ? 1 : 0)) off += std::string(" ") + r.button;
+  return off;
+}

@@ -1,0 +1,860 @@
+// The lesson in the whole program with the shipped data: the state editor's
+// arrows, national immigration, moving migrants and the year controls,
+// worked through small sets of figures written into the records, and what
+// the fields show.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include "lesson_fixture.h"
+
+namespace {
+
+Step check(std::function<void()> f) { return f; }
+
+void start(const std::vector<Step> &steps, const std::string &rcf = "") {
+  enter_program_dir("getname= false\n" + rcf);
+  run_program(steps);
+}
+
+constexpr const char *ED = "edit_state";
+constexpr const char *MOVE = "move";
+
+// Roles of records in the small fixtures: the selected state and three others.
+constexpr int S = 4, A = 9, B = 30, C = 44;
+constexpr int32_t ROOMY = 1000000;  // a base population with room of 500,000 to give
+
+struct Figure {
+  int state;
+  int32_t value;
+};
+struct Flow {
+  int from, to;
+  int32_t value;
+};
+
+void set_figures(const std::vector<Figure> &figures, int32_t StateRecord::*field) {
+  for (Figure f : figures) states[f.state].*field = f.value;
+}
+
+// Every record roomy, growing by nothing, with no migration and no
+// immigration.
+void plain_records(void) {
+  for (StateRecord &r : states) {
+    r.base_pop = ROOMY;
+    r.net_migration = 0;
+    r.net_immigration = 0;
+    r.growth = 1.0;
+  }
+  std::memset(migration_table, 0, sizeof migration_table);
+}
+
+// s selected as a pick on the map would: the national total recomputed, the
+// editor filled and its buttons set.
+void select_state(int s) {
+  selected_state = s;
+  show_national_immigration();
+  editor_show_selection();
+}
+
+std::vector<int32_t> table_now(void) {
+  return std::vector<int32_t>(&migration_table[0][0], &migration_table[0][0] + NUM_STATES * NUM_STATES);
+}
+
+std::vector<int32_t> figures_now(int32_t StateRecord::*field) {
+  std::vector<int32_t> out;
+  for (const StateRecord &r : states) out.push_back(r.*field);
+  return out;
+}
+
+void expect_table(const std::vector<int32_t> &want) {
+  std::vector<int32_t> now = table_now();
+  for (size_t k = 0; k < now.size(); k++)
+    EXPECT_EQ(now[k], want[k]) << "M(" << k / NUM_STATES << ", " << k % NUM_STATES << ")";
+}
+
+void expect_figures(int32_t StateRecord::*field, const std::vector<int32_t> &want, const char *what) {
+  for (int j = 0; j < NUM_STATES; j++) EXPECT_EQ(states[j].*field, want[size_t(j)]) << what << " of " << j;
+}
+
+std::vector<int> editor_buttons(void) {
+  std::vector<int> out;
+  for (const char *b : {"Show_migs", "Inc_g", "Dec_g", "Inc_m", "Dec_m", "Inc_i", "Dec_i"})
+    out.push_back(button_state(ED, b));
+  return out;
+}
+
+bool net_migration_shows(const std::string &text) {
+  return field_shows(ED, "state_net_migration", "state_net_migration_back", text);
+}
+bool net_immigration_shows(const std::string &text) {
+  return field_shows(ED, "state_net_immigration", "state_net_immigration_back", text);
+}
+
+// --- Growth -------------------------------------------------------------------
+
+// Twenty quarter points from 1.0 come just short of the bound; the next one
+// lands on it exactly and stops its button.
+TEST(Editor, GrowthStopsExactlyAtItsBound) {
+  struct Case {
+    const char *button, *other;
+    double bound;
+    const char *at_bound;
+  } cases[] = {{"Inc_g", "Dec_g", 1.05, "5.00"}, {"Dec_g", "Inc_g", 0.95, "-5.00"}};
+  std::vector<Step> steps;
+  for (const Case &c : cases) {
+    steps.push_back(check([&c] {
+      plain_records();
+      select_state(S);
+      EXPECT_TRUE(field_shows(ED, "state_growth_rate", "state_growth_rate_back", "0.00"));
+      EXPECT_EQ(button_state(ED, c.button), 1);
+    }));
+    for (int k = 1; k <= 22; k++) {
+      steps.push_back(press(ED, c.button));
+      steps.push_back(check([&c, k] {
+        SCOPED_TRACE(std::string(c.button) + " press " + std::to_string(k));
+        double g = states[S].growth;
+        EXPECT_EQ(button_state(ED, c.other), 1);
+        if (k < 21) {
+          EXPECT_NE(g, c.bound);
+          EXPECT_LT(std::abs(g - 1.0), 0.05) << "still inside the bounds";
+          EXPECT_NEAR(g, 1.0 + (c.bound - 1.0) * k / 20, 1e-9);
+          EXPECT_EQ(button_state(ED, c.button), 1);
+        } else {
+          EXPECT_EQ(g, c.bound) << "exactly";  // the 22nd press finds the button off
+          EXPECT_EQ(button_state(ED, c.button), 0);
+        }
+        if (k >= 20) {
+          EXPECT_TRUE(field_shows(ED, "state_growth_rate", "state_growth_rate_back", c.at_bound));
+        }
+      }));
+    }
+  }
+  start(steps);
+}
+
+// --- Net migration ------------------------------------------------------------
+
+struct MigrationCase {
+  const char *what;
+  CVcommandfunc command;
+  std::vector<Figure> base_pop;   // where not ROOMY
+  std::vector<Figure> net;        // net migration before; 0 elsewhere
+  std::vector<Flow> flows;        // the table before; 0 elsewhere
+  int dec_m_before;               // Dec_m as earlier commands left it
+  std::vector<Flow> flows_after;  // the entries that change
+  std::vector<Figure> net_after;  // the net migrations that change
+  int dec_m_after;
+  const char *shown;  // state_net_migration afterwards
+};
+
+TEST(Editor, MigrationStepsShareOutByTheFlows) {
+  const MigrationCase cases[] = {
+      // what, command,
+      //   before: base populations, net migrations, flows, Dec_m;
+      //   after: flows, net migrations, Dec_m, the field.
+      // Shares 300/400 and 100/400 of a step of 500.
+      {"gaining: more from the states that send it migrants", cmd_mig_inc,
+       {}, {{S, 100}}, {{A, S, 300}, {B, S, 100}}, 1,
+       {{A, S, 675}, {B, S, 225}}, {{S, 600}, {A, -375}, {B, -125}}, 1, "6000"},
+      // b's room: 100 / 2 + 0 = 50, less than its 125.
+      {"gaining: a giver gives no more than its room", cmd_mig_inc,
+       {{B, 100}}, {{S, 100}}, {{A, S, 300}, {B, S, 100}}, 1,
+       {{A, S, 675}, {B, S, 150}}, {{S, 525}, {A, -375}, {B, -50}}, 1, "5250"},
+      // b's room: 100 / 2 - 80 = -30.
+      {"gaining: a giver already past its limit gives nothing", cmd_mig_inc,
+       {{B, 100}}, {{S, 100}, {B, -80}}, {{A, S, 300}, {B, S, 100}}, 1,
+       {{A, S, 675}}, {{S, 475}, {A, -375}}, 1, "4750"},
+      {"net migration 0 counts as gaining", cmd_mig_inc,
+       {}, {}, {{A, S, 100}, {S, B, 900}}, 1,
+       {{A, S, 600}}, {{S, 500}, {A, -500}}, 1, "5000"},
+      // Shares 0.9 and 0.1 of the outflows.
+      {"losing: keeps back from the states it sends to", cmd_mig_inc,
+       {}, {{S, -1000}}, {{S, A, 900}, {S, B, 100}}, 1,
+       {{S, A, 450}, {S, B, 50}}, {{S, -500}, {A, -450}, {B, -50}}, 1, "-5000"},
+      // a's room: 200 / 2 = 100 of its 450.
+      {"losing: a receiver's room limits it too", cmd_mig_inc,
+       {{A, 200}}, {{S, -1000}}, {{S, A, 900}, {S, B, 100}}, 1,
+       {{S, A, 800}, {S, B, 50}}, {{S, -850}, {A, -100}, {B, -50}}, 1, "-8500"},
+      // 375 and 125 wanted, 300 and 100 sent. After a the state gains, but b
+      // is still treated as a state it loses to.
+      {"losing: keeps back no more than it sends", cmd_mig_inc,
+       {}, {{S, -100}}, {{S, A, 300}, {S, B, 100}}, 1,
+       {{S, A, 0}, {S, B, 0}}, {{S, 300}, {A, -300}, {B, -100}}, 1, "3000"},
+      // -N(s) = 600 is not under 1000 / 2 before, 100 is after.
+      {"Dec_m comes back once there is room", cmd_mig_inc,
+       {{S, 1000}}, {{S, -600}}, {{S, A, 1000}}, 0,
+       {{S, A, 500}}, {{S, -100}, {A, -500}}, 1, "-1000"},
+      {"gaining without inflows: nothing moves", cmd_mig_inc,
+       {}, {{S, 100}}, {{S, A, 300}}, 1,
+       {}, {}, 1, "1000"},
+      {"losing without outflows: nothing moves", cmd_mig_inc,
+       {}, {{S, -100}}, {{A, S, 300}}, 1,
+       {}, {}, 1, "-1000"},
+
+      {"lowering a gaining state takes from its inflows", cmd_mig_d,
+       {}, {{S, 4000}}, {{A, S, 3000}, {B, S, 1000}}, 1,
+       {{A, S, 2625}, {B, S, 875}}, {{S, 3500}, {A, 375}, {B, 125}}, 1, "35000"},
+      {"lowering a losing state sends more", cmd_mig_d,
+       {}, {{S, -100}}, {{S, A, 300}, {S, B, 100}}, 1,
+       {{S, A, 675}, {S, B, 225}}, {{S, -600}, {A, 375}, {B, 125}}, 1, "-6000"},
+      // Room 1000 / 2 - 100 = 400: the step, and the last one.
+      {"a room of 400 is the step and stops Dec_m", cmd_mig_d,
+       {{S, 1000}}, {{S, -100}}, {{S, A, 300}, {S, B, 100}}, 1,
+       {{S, A, 600}, {S, B, 200}}, {{S, -500}, {A, 300}, {B, 100}}, 0, "-5000"},
+      // Room 1200 / 2 - 100 = 500, all of it moved.
+      {"a room of exactly 500 is the last step", cmd_mig_d,
+       {{S, 1200}}, {{S, -100}}, {{S, A, 300}}, 1,
+       {{S, A, 800}}, {{S, -600}, {A, 500}}, 0, "-6000"},
+      {"no room: nothing moves and Dec_m stops", cmd_mig_d,
+       {{S, 1000}}, {{S, -500}}, {{S, A, 300}}, 1,
+       {}, {}, 0, "-5000"},
+      {"data below the limit: nothing moves", cmd_mig_d,
+       {{S, 1000}}, {{S, -700}}, {{S, A, 300}}, 1,
+       {}, {}, 0, "-7000"},
+      // Shares of the outflows 100 and 300 (125 and 375), taken from the
+      // inflows 300 and 200, b's only 200.
+      {"net migration 0: shares of the outflows, taken from the inflows", cmd_mig_d,
+       {}, {}, {{A, S, 300}, {B, S, 200}, {S, A, 100}, {S, B, 300}}, 1,
+       {{A, S, 175}, {B, S, 0}}, {{S, -325}, {A, 125}, {B, 200}}, 1, "-3250"},
+      {"gaining without inflows: nothing moves", cmd_mig_d,
+       {}, {{S, 100}}, {{S, A, 300}}, 1,
+       {}, {}, 1, "1000"},
+      {"losing without outflows: nothing moves", cmd_mig_d,
+       {}, {{S, -100}}, {{A, S, 300}}, 1,
+       {}, {}, 1, "-1000"},
+  };
+  start({check([&] {
+    for (const MigrationCase &c : cases) {
+      SCOPED_TRACE(c.what);
+      plain_records();
+      set_figures(c.base_pop, &StateRecord::base_pop);
+      set_figures(c.net, &StateRecord::net_migration);
+      for (Flow f : c.flows) migration_table[f.from][f.to] = f.value;
+      select_state(S);
+      (c.dec_m_before ? CVenablebutton : CVdisablebutton)(ED, "Dec_m", 1);
+      std::vector<int32_t> flows = table_now(), net = figures_now(&StateRecord::net_migration);
+      for (Flow f : c.flows_after) flows[size_t(f.from * NUM_STATES + f.to)] = f.value;
+      for (Figure f : c.net_after) net[size_t(f.state)] = f.value;
+      c.command("button", 0, 0, 0);
+      expect_table(flows);
+      expect_figures(&StateRecord::net_migration, net, "net migration");
+      EXPECT_EQ(button_state(ED, "Dec_m"), c.dec_m_after);
+      EXPECT_TRUE(net_migration_shows(c.shown));
+    }
+  })});
+}
+
+// --- Net immigration ----------------------------------------------------------
+
+struct ImmigrationCase {
+  const char *what;
+  std::vector<CVcommandfunc> commands;
+  std::vector<Figure> before;  // 0 elsewhere
+  std::vector<Figure> after;   // the figures that change
+  int32_t others_after;        // every state not named afterwards
+  const char *shown;
+};
+
+TEST(Editor, ImmigrationStepsMoveBetweenTheStateAndTheRest) {
+  const ImmigrationCase cases[] = {
+      // what, commands, before, after, every other state after, the field.
+      // National total 200, the step; weights 300/400 and 100/400.
+      {"weights by size: a = 300, b = -100", {cmd_imm_inc},
+       {{A, 300}, {B, -100}}, {{A, 150}, {B, -150}, {S, 200}}, 0, "2000"},
+      {"at the national total the next step is 0", {cmd_imm_inc, cmd_imm_inc},
+       {{A, 300}, {B, -100}}, {{A, 150}, {B, -150}, {S, 200}}, 0, "2000"},
+      {"every other state at 0: 0.02 each, 10 of 500", {cmd_imm_d},
+       {{S, 600}}, {{S, 100}}, 10, "1000"},
+      {"at most 500, by size", {cmd_imm_d},
+       {{S, 1000}, {A, 300}, {B, -100}}, {{S, 500}, {A, 675}, {B, 25}}, 0, "5000"},
+      // Weights 3/6, 1/6, 2/6 of a step of 2: 1, 0.33 and 0.67 moved.
+      {"each amount truncates toward zero", {cmd_imm_inc},
+       {{A, 3}, {B, 1}, {C, -2}}, {{A, 2}, {S, 1}}, 0, "10"},
+      {"above the national total: no step", {cmd_imm_inc},
+       {{S, 500}, {A, -300}}, {}, 0, "5000"},
+      {"no immigration of its own: nothing to give", {cmd_imm_d},
+       {{S, -100}, {A, 300}}, {}, 0, "-1000"},
+  };
+  start({check([&] {
+    for (const ImmigrationCase &c : cases) {
+      SCOPED_TRACE(c.what);
+      plain_records();
+      set_figures(c.before, &StateRecord::net_immigration);
+      select_state(S);
+      int32_t total = national_immigration;
+      std::vector<int> buttons = editor_buttons();
+      std::vector<int32_t> want(NUM_STATES, c.others_after);
+      for (Figure f : c.before) want[size_t(f.state)] = f.value;
+      for (Figure f : c.after) want[size_t(f.state)] = f.value;
+      for (CVcommandfunc command : c.commands) command("button", 0, 0, 0);
+      expect_figures(&StateRecord::net_immigration, want, "net immigration");
+      EXPECT_EQ(national_immigration, total);
+      EXPECT_EQ(editor_buttons(), buttons) << "the immigration steps change no button";
+      EXPECT_TRUE(net_immigration_shows(c.shown));
+    }
+  })});
+}
+
+// --- National immigration -----------------------------------------------------
+
+struct NationalCase {
+  const char *what;
+  CVcommandfunc command;
+  std::vector<Figure> before;  // 0 elsewhere
+  std::vector<Figure> after;   // the figures named before, afterwards
+  int32_t others_after;
+  int32_t total_after;
+  const char *shown;
+};
+
+TEST(National, StepsSpreadOverTheStatesBySize) {
+  const NationalCase cases[] = {
+      // what, command, before, after, every other state after, total, field.
+      // 500 / 51 = 9.8 each.
+      {"a total of 0: 9 to each of the 51", cmd_inc_nat_imm,
+       {}, {}, 9, 459, "4590"},
+      {"weights 0.75 and 0.25", cmd_inc_nat_imm,
+       {{A, 300}, {B, 100}}, {{A, 675}, {B, 225}}, 0, 900, "9000"},
+      // 1 + 500 / 3 and 2 + 1000 / 3.
+      {"each new figure truncates toward zero", cmd_inc_nat_imm,
+       {{A, 1}, {B, 2}}, {{A, 167}, {B, 335}}, 0, 502, "5020"},
+      // Weights 300/400 and 100/400, not 300/200 and 100/200.
+      {"a negative state takes by its size", cmd_inc_nat_imm,
+       {{A, 300}, {B, -100}}, {{A, 675}, {B, 25}}, 0, 700, "7000"},
+      {"a negative state gives by its size", cmd_dec_nat_imm,
+       {{A, 300}, {B, -100}}, {{A, 150}, {B, -150}}, 0, 0, "0"},
+      // 300 + 9.8 and -300 + 9.8.
+      {"a total of 0 with both signs: 1/51 each", cmd_inc_nat_imm,
+       {{A, 300}, {B, -300}}, {{A, 309}, {B, -290}}, 9, 460, "4600"},
+      {"a total of 300: the step is 300", cmd_dec_nat_imm,
+       {{A, 200}, {B, 100}}, {{A, 0}, {B, 0}}, 0, 0, "0"},
+      {"a total of 1000: the step is 500", cmd_dec_nat_imm,
+       {{A, 600}, {B, 400}}, {{A, 300}, {B, 200}}, 0, 500, "5000"},
+      {"a total of 0: nothing to take", cmd_dec_nat_imm,
+       {{A, 300}, {B, -300}}, {{A, 300}, {B, -300}}, 0, 0, "0"},
+      {"a negative total: nothing to take", cmd_dec_nat_imm,
+       {{A, -300}}, {{A, -300}}, 0, -300, "-3000"},
+      {"up to 99,999,999", cmd_inc_nat_imm,
+       {{A, 99999000}}, {{A, 99999500}}, 0, 99999500, "999995000"},
+      {"never past 99,999,999", cmd_inc_nat_imm,
+       {{A, 99999800}}, {{A, 99999800}}, 0, 99999800, "999998000"},
+  };
+  start({check([&] {
+    for (const NationalCase &c : cases) {
+      SCOPED_TRACE(c.what);
+      plain_records();
+      set_figures(c.before, &StateRecord::net_immigration);
+      select_state(S);
+      std::vector<int32_t> want(NUM_STATES, c.others_after);
+      for (Figure f : c.after) want[size_t(f.state)] = f.value;
+      c.command("button", 0, 0, 0);
+      expect_figures(&StateRecord::net_immigration, want, "net immigration");
+      EXPECT_EQ(national_immigration, c.total_after);
+      EXPECT_TRUE(field_shows("national_imm", "nat_imm", "nat_imm_back", c.shown));
+      EXPECT_TRUE(net_immigration_shows(count_shown(c.others_after)));
+      EXPECT_EQ(editor_buttons_off_the_rules(), "");
+    }
+  })});
+}
+
+// The 1980 data have three states with negative net immigration.
+TEST(National, ShippedTotalStaysAtOrAboveZero) {
+  start({check([] {
+    int negative = 0;
+    for (const StateRecord &r : states) negative += r.net_immigration < 0;
+    EXPECT_EQ(negative, 3);
+    ASSERT_GT(national_immigration, 0);
+    struct {
+      CVcommandfunc command;
+      int direction;  // +1 no figure falls, -1 no figure rises
+    } runs[] = {{cmd_dec_nat_imm, -1}, {cmd_inc_nat_imm, +1}};
+    for (auto run : runs) {
+      for (int k = 0; k < 400; k++) {
+        std::vector<int32_t> before = figures_now(&StateRecord::net_immigration);
+        int32_t total = national_immigration;
+        run.command("button", 0, 0, 0);
+        long sum = 0;
+        for (int j = 0; j < NUM_STATES; j++) {
+          sum += states[j].net_immigration;
+          ASSERT_GE(run.direction * (states[j].net_immigration - before[size_t(j)]), 0)
+              << states[j].name << " press " << k;
+        }
+        ASSERT_EQ(national_immigration, sum);
+        ASSERT_GE(national_immigration, 0) << "press " << k;
+        ASSERT_GE(run.direction * (national_immigration - total), 0) << "press " << k;
+      }
+      if (run.direction < 0) {
+        EXPECT_LT(national_immigration, 500) << "the total came down";
+      }
+    }
+  })});
+}
+
+// --- Moving migrants ----------------------------------------------------------
+
+struct MoveCase {
+  const char *what;
+  int32_t pop_s, net_s, pop_d, net_d, flow;  // S is the source, D the destination
+  std::vector<CVcommandfunc> commands;
+  std::vector<int32_t> flows;  // M(S, D) after each command
+  std::vector<int> up, down;   // move_up and move_dwn after each
+  const char *shown;
+};
+
+TEST(Move, StepsStopAtTheRoomLeft) {
+  constexpr int SRC = A, DST = B;
+  const MoveCase cases[] = {
+      // what, P(S), N(S), P(D), N(D), M(S, D), commands, then after each
+      // command M(S, D), move_up and move_dwn; the field at the end.
+      // room(S) = 2400 / 2 = 1200.
+      {"room 1200: 500, 500 and 200", 2400, 0, ROOMY, 0, 0, {cmd_move_inc, cmd_move_inc, cmd_move_inc},
+       {500, 1000, 1200}, {1, 1, 0}, {1, 1, 1}, "12000"},
+      {"room 1000: the second 500 is the last", 2000, 0, ROOMY, 0, 0, {cmd_move_inc, cmd_move_inc},
+       {500, 1000}, {1, 0}, {1, 1}, "10000"},
+      {"a flow of 300 goes in one step", ROOMY, 0, ROOMY, 0, 300, {cmd_move_dec},
+       {0}, {1}, {0}, "0"},
+      // room(D) = 600 / 2 = 300.
+      {"room(D) 300 is the last step down", ROOMY, 0, 600, 0, 1000, {cmd_move_dec},
+       {700}, {1}, {0}, "7000"},
+      {"steps of 500 down", ROOMY, 0, ROOMY, 0, 2000, {cmd_move_dec, cmd_move_dec},
+       {1500, 1000}, {1, 1}, {1, 1}, "10000"},
+      // room(S) = 1000 / 2 - 700 = -200.
+      {"a source below its limit moves nothing", 1000, -700, ROOMY, 0, 0, {cmd_move_inc},
+       {0}, {0}, {0}, "0"},
+      {"a destination below its limit takes nothing back", ROOMY, 0, 1000, -700, 300, {cmd_move_dec},
+       {300}, {1}, {0}, "3000"},
+  };
+  start({check([&] {
+    for (const MoveCase &c : cases) {
+      SCOPED_TRACE(c.what);
+      plain_records();
+      states[SRC].base_pop = c.pop_s;
+      states[SRC].net_migration = c.net_s;
+      states[DST].base_pop = c.pop_d;
+      states[DST].net_migration = c.net_d;
+      migration_table[SRC][DST] = c.flow;
+      move_source = SRC;
+      move_dest = DST;
+      move_picked();
+      for (size_t k = 0; k < c.commands.size(); k++) {
+        c.commands[k]("button", 0, 0, 0);
+        int32_t moved = migration_table[SRC][DST] - c.flow;
+        EXPECT_EQ(migration_table[SRC][DST], c.flows[k]) << "after command " << k;
+        EXPECT_EQ(states[SRC].net_migration, c.net_s - moved);
+        EXPECT_EQ(states[DST].net_migration, c.net_d + moved);
+        EXPECT_EQ(button_state(MOVE, "move_up"), c.up[k]) << "after command " << k;
+        EXPECT_EQ(button_state(MOVE, "move_dwn"), c.down[k]) << "after command " << k;
+      }
+      EXPECT_TRUE(field_shows(MOVE, "move_amount", "move_amount_back", c.shown));
+    }
+  })});
+}
+
+bool move_fields_empty(void) {
+  return field_empty(MOVE, "s_state_name_back") && field_empty(MOVE, "d_state_name_back") &&
+         field_empty(MOVE, "move_amount_back");
+}
+
+std::vector<int> move_buttons(void) {
+  return {button_state(MOVE, "move_up"), button_state(MOVE, "move_dwn")};
+}
+
+// The whole path a student takes: From state, a state on the map, To state,
+// another, then the arrows.
+TEST(Move, PicksOnTheMapThenTheArrows) {
+  int src = 0, dst = 0;
+  auto after_up = [&](int32_t flow, int up, const char *shown) {
+    return check([&, flow, up, shown] {
+      EXPECT_EQ(migration_table[src][dst], flow);
+      EXPECT_EQ(states[src].net_migration, -flow);
+      EXPECT_EQ(move_buttons(), (std::vector<int>{up, 1}));
+      EXPECT_TRUE(field_shows(MOVE, "move_amount", "move_amount_back", shown));
+    });
+  };
+  start({
+      check([&] {
+        EXPECT_TRUE(move_fields_empty());
+        EXPECT_EQ(move_buttons(), (std::vector<int>{0, 0}));
+        src = record_named("Ohio");
+        dst = record_named("Utah");
+        states[src].base_pop = 2400;  // room 1200
+        states[src].net_migration = 0;
+        migration_table[src][dst] = 0;
+        migration_table[dst][dst] = 42;
+      }),
+      press(MOVE, "sourceb"),
+      [&] { queue_pick(src); },
+      check([&] {
+        EXPECT_EQ(move_source, src);
+        EXPECT_EQ(selected_state, src) << "the pick also selects the state";
+        EXPECT_EQ(map_click_mode, 0);
+        EXPECT_TRUE(field_shows(MOVE, "s_state_name", "s_state_name_back", "Ohio"));
+        EXPECT_TRUE(field_empty(MOVE, "d_state_name_back"));
+        EXPECT_TRUE(field_empty(MOVE, "move_amount_back"));
+        EXPECT_EQ(move_buttons(), (std::vector<int>{0, 0}));
+        EXPECT_TRUE(net_migration_shows("0"));
+      }),
+      press(MOVE, "destb"),
+      [&] { queue_pick(dst); },
+      check([&] {
+        EXPECT_EQ(move_dest, dst);
+        EXPECT_TRUE(field_shows(MOVE, "d_state_name", "d_state_name_back", "Utah"));
+        EXPECT_TRUE(field_shows(MOVE, "move_amount", "move_amount_back", "0"));
+        EXPECT_EQ(move_buttons(), (std::vector<int>{1, 0}));
+      }),
+      press(MOVE, "move_up"),
+      after_up(500, 1, "5000"),
+      press(MOVE, "move_up"),
+      after_up(1000, 1, "10000"),
+      press(MOVE, "move_up"),
+      after_up(1200, 0, "12000"),
+      press(MOVE, "move_up"),
+      after_up(1200, 0, "12000"),
+      check([&] {
+        EXPECT_TRUE(field_shows(ED, "state_net_migration", "state_net_migration_back",
+                                count_shown(states[dst].net_migration - 1200)))
+            << "the editor shows Utah as it was picked";
+      }),
+      press(MOVE, "move_dwn"),
+      check([&] {
+        EXPECT_EQ(migration_table[src][dst], 700);
+        EXPECT_EQ(move_buttons(), (std::vector<int>{1, 1}));
+      }),
+      press(MOVE, "sourceb"),
+      [&] { queue_pick(dst); },
+      check([&] {
+        EXPECT_EQ(move_source, dst);
+        EXPECT_EQ(move_buttons(), (std::vector<int>{0, 0})) << "the same state at both ends";
+        EXPECT_TRUE(field_shows(MOVE, "move_amount", "move_amount_back", "420"));
+      }),
+      choose_decade(2),
+      check([&] {
+        EXPECT_EQ(move_source, NO_STATE);
+        EXPECT_EQ(move_dest, NO_STATE);
+        EXPECT_TRUE(move_fields_empty());
+        EXPECT_EQ(move_buttons(), (std::vector<int>{0, 0}));
+      }),
+  });
+}
+
+// --- The editor on the screen ---------------------------------------------------
+
+const char *const STATE_BACKS[7] = {
+    "state_name_es_back",     "state_seats_es_back",      "state_base_pop_back",       "state_cur_pop_back",
+    "state_growth_rate_back", "state_net_migration_back", "state_net_immigration_back"};
+
+void expect_editor_empty(int year) {
+  for (const char *back : STATE_BACKS) EXPECT_TRUE(field_empty(ED, back)) << back;
+  EXPECT_EQ(editor_buttons(), std::vector<int>(7, 0));
+  for (const char *p : {"by", "cy"})
+    EXPECT_TRUE(field_shows(ED, (std::string(p) + "_label").c_str(), (std::string(p) + "_clear").c_str(),
+                            std::to_string(year)))
+        << p;
+}
+
+TEST(Editor, EmptyUntilAStateIsPickedOnTheMap) {
+  int ca = 0;
+  start({
+      check([&] {
+        expect_editor_empty(1980);
+        ca = record_named("California");
+      }),
+      [&] { queue_pick(ca); },
+      check([&] {
+        ASSERT_EQ(selected_state, ca);
+        // STDATA80: 236686 hundreds; 80GROWTH: 11.0141 per thousand; IMMIG:
+        // 2224505 persons, 22245 hundreds. The 1980 apportionment gave 45 seats.
+        struct {
+          const char *field;
+          std::string text;
+        } fields[] = {{"state_name_es", "California"},
+                      {"state_seats_es", "45"},
+                      {"state_base_pop", "23668600"},
+                      {"state_cur_pop", "23668600"},
+                      {"state_growth_rate", "1.10"},
+                      {"state_net_migration", count_shown(states[ca].net_migration)},
+                      {"state_net_immigration", "222450"}};
+        for (auto &f : fields)
+          EXPECT_TRUE(field_shows(ED, f.field, (std::string(f.field) + "_back").c_str(), f.text)) << f.field;
+        EXPECT_EQ(button_state(ED, "Show_migs"), 1);
+        EXPECT_EQ(editor_buttons_off_the_rules(), "");
+      }),
+  });
+}
+
+// The arrows change the records only; populations, seats and the map follow
+// at Run model.
+TEST(Editor, EditsReachPopulationsAndSeatsAtRunModel) {
+  int ca = 0;
+  std::vector<int32_t> pop, seats;
+  std::vector<uint8_t> map;
+  Box mapbox{};
+  std::vector<Step> steps = {
+      check([&] {
+        ca = record_named("California");
+        mapbox = field_on_screen("mapwin", "mapback");
+      }),
+      [&] { queue_pick(ca); },
+      press("year", "Inc_year"),
+      check([&] {
+        pop = figures_now(&StateRecord::cur_pop);
+        seats = figures_now(&StateRecord::seats);
+        map = pixels_of(mapbox);
+      }),
+  };
+  for (const char *b : {"Inc_g", "Inc_g", "Inc_g", "Inc_g", "Inc_g", "Inc_g", "Inc_g", "Inc_g", "Inc_m",
+                        "Inc_m", "Inc_i", "Inc_i", "Dec_g"})
+    steps.push_back(press(ED, b));
+  steps.push_back(check([&] {
+    EXPECT_NEAR(states[ca].growth, 1.0110141 + 7 * 0.0025, 1e-9);
+    EXPECT_EQ(figures_now(&StateRecord::cur_pop), pop);
+    EXPECT_EQ(figures_now(&StateRecord::seats), seats);
+    EXPECT_EQ(pixels_of(mapbox), map) << "the map is not redrawn";
+    EXPECT_TRUE(field_shows(ED, "state_cur_pop", "state_cur_pop_back", population_shown(pop[size_t(ca)])));
+  }));
+  steps.push_back(press(ED, "runb"));
+  steps.push_back(check([&] {
+    // 1.75 points more a year for ten years: about a fifth more people.
+    EXPECT_GT(states[ca].cur_pop, pop[size_t(ca)] + pop[size_t(ca)] / 6);
+    EXPECT_GT(states[ca].seats, seats[size_t(ca)] + 3);
+    int total = 0;
+    for (const StateRecord &r : states) total += r.seats;
+    EXPECT_EQ(total, 435);
+    EXPECT_TRUE(field_shows(ED, "state_cur_pop", "state_cur_pop_back", population_shown(states[ca].cur_pop)));
+    EXPECT_TRUE(field_shows(ED, "state_seats_es", "state_seats_es_back", std::to_string(states[ca].seats)));
+  }));
+  start(steps);
+}
+
+// --- Year controls --------------------------------------------------------------
+
+bool year_shows(const char *field, int year) {
+  return field_shows("year", field, (std::string(field) + "_back").c_str(), std::to_string(year));
+}
+
+TEST(Year, SixStepsReachSixtyYearsAndAreLogged) {
+  std::vector<Step> steps = {check([] {
+    EXPECT_EQ(projection_year, 1990);
+    EXPECT_EQ(button_state("year", "Inc_year"), 1);
+    EXPECT_EQ(button_state("year", "Dec_year"), 0);
+    EXPECT_TRUE(year_shows("base_year", 1990));
+    EXPECT_TRUE(year_shows("cur_year", 1990));
+  })};
+  for (int k = 1; k <= 7; k++) {
+    steps.push_back(press("year", "Inc_year"));
+    steps.push_back(check([k] {
+      int year = 1990 + 10 * std::min(k, 6);
+      EXPECT_EQ(projection_year, year) << "press " << k;
+      EXPECT_EQ(button_state("year", "Inc_year"), year < 2050 ? 1 : 0);
+      EXPECT_EQ(button_state("year", "Dec_year"), 1);
+      EXPECT_TRUE(year_shows("cur_year", year));
+      EXPECT_TRUE(field_shows(ED, "cy_label", "cy_clear", std::to_string(year)));
+    }));
+  }
+  start(steps, "defaultyear= 1990\n");
+  EXPECT_EQ(read_text("output.log"),
+            "User incremented year to 2000.\n"
+            "User incremented year to 2010.\n"
+            "User incremented year to 2020.\n"
+            "User incremented year to 2030.\n"
+            "User incremented year to 2040.\n"
+            "User incremented year to 2050.\n");
+}
+
+// Every projection starts again from the decade's own populations.
+TEST(Year, UpAndDownAgainGivesTheDecadesOwnFigures) {
+  std::vector<int32_t> seats;
+  std::vector<uint8_t> map;
+  Box mapbox{};
+  start({
+      check([&] {
+        seats = figures_now(&StateRecord::seats);
+        mapbox = field_on_screen("mapwin", "mapback");
+        map = pixels_of(mapbox);
+      }),
+      press("year", "Inc_year"),
+      check([&] {
+        EXPECT_NE(figures_now(&StateRecord::cur_pop), figures_now(&StateRecord::base_pop));
+        EXPECT_NE(figures_now(&StateRecord::seats), seats) << "ten years move some seats";
+        EXPECT_NE(pixels_of(mapbox), map) << "and the map shows them";
+      }),
+      press("year", "Dec_year"),
+      check([&] {
+        EXPECT_EQ(projection_year, 1980);
+        EXPECT_EQ(figures_now(&StateRecord::cur_pop), figures_now(&StateRecord::base_pop));
+        EXPECT_EQ(figures_now(&StateRecord::seats), seats);
+        EXPECT_EQ(pixels_of(mapbox), map);
+        EXPECT_EQ(button_state("year", "Dec_year"), 0);
+        EXPECT_EQ(button_state("year", "Inc_year"), 1);
+        EXPECT_TRUE(year_shows("cur_year", 1980));
+      }),
+  });
+  EXPECT_EQ(read_text("output.log"), "User incremented year to 1990.\nUser decremented year to 1980.\n");
+}
+
+TEST(Year, ADecadeChoiceStartsTheYearsAndSelectionsAgain) {
+  int ohio = 0, utah = 0;
+  start({
+      check([&] {
+        ohio = record_named("Ohio");
+        utah = record_named("Utah");
+      }),
+      press(MOVE, "sourceb"),
+      [&] { queue_pick(ohio); },
+      press(MOVE, "destb"),
+      [&] { queue_pick(utah); },
+      press("year", "Inc_year"),
+      press("year", "Inc_year"),
+      check([&] {
+        ASSERT_EQ(projection_year, 2000);
+        ASSERT_EQ(selected_state, utah);
+        ASSERT_EQ(move_buttons(), (std::vector<int>{1, 1}));
+      }),
+      choose_decade(1),
+      check([] {
+        EXPECT_EQ(data_year, 1970);
+        EXPECT_EQ(projection_year, 1970);
+        EXPECT_EQ(button_state("year", "Dec_year"), 0);
+        EXPECT_EQ(button_state("year", "Inc_year"), 1);
+        EXPECT_TRUE(year_shows("base_year", 1970));
+        EXPECT_TRUE(year_shows("cur_year", 1970));
+        EXPECT_EQ(selected_state, NO_STATE);
+        expect_editor_empty(1970);
+        EXPECT_TRUE(move_fields_empty());
+        EXPECT_EQ(move_buttons(), (std::vector<int>{0, 0}));
+      }),
+  });
+  EXPECT_EQ(read_text("output.log"),
+            "User incremented year to 1990.\nUser incremented year to 2000.\nUser is reading 1970 data.\n");
+}
+
+// --- Fields -------------------------------------------------------------------
+
+// What changed on the screen since before, or carries ink, where the text
+// of field does not belong: outside back, or beside field.
+std::string stray_pixels(const IndexedImage &before, const char *window, const char *field,
+                         const char *back) {
+  Box b = field_on_screen(window, back), t = field_on_screen(window, field);
+  uint8_t paper = 0;
+  CVgetfield(back, nullptr, nullptr, nullptr, nullptr, &paper);
+  IndexedImage now = screen_image();
+  for (int y = 0; y < now.h; y++)
+    for (int x = 0; x < now.w; x++) {
+      size_t at = size_t(y * now.w + x);
+      int p = now.pixels[at];
+      bool in_back = x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h;
+      if (!in_back && p != before.pixels[at])
+        return "changed outside the field at " + std::to_string(x) + ", " + std::to_string(y);
+      if (in_back && p != paper && (x < t.x || x >= t.x + t.w))
+        return "ink beside the text at " + std::to_string(x) + ", " + std::to_string(y);
+    }
+  return "";
+}
+
+struct FieldCase {
+  const char *what, *window, *field;
+  std::function<void()> set;  // the records for this row, then the field's writer
+  const char *shown;
+};
+
+// Ordinary figures and the widest a student can reach: half the 1990
+// nation gained, half of California lost, a national total at its ceiling,
+// the int32 population ceiling.
+TEST(Fields, ShowTheirFiguresInsideTheField) {
+  // The selected state's figure v, then its field written.
+  auto state = [](int32_t StateRecord::*figure, int32_t v, void (*writer)(void)) {
+    return [=] {
+      states[S].*figure = v;
+      writer();
+    };
+  };
+  auto net = [&](int32_t v) { return state(&StateRecord::net_migration, v, show_net_migration); };
+  auto imm = [&](int32_t v) { return state(&StateRecord::net_immigration, v, show_net_immigration); };
+  auto growth = [](double g) {
+    return [g] {
+      states[S].growth = g;
+      show_growth_rate();
+    };
+  };
+  auto flow = [](int32_t v) {
+    return [v] {
+      migration_table[A][B] = v;
+      show_move_amount();
+    };
+  };
+  auto national = [](int32_t v) {
+    return [v] {
+      for (StateRecord &r : states) r.net_immigration = 0;
+      states[A].net_immigration = v;
+      show_national_immigration();
+    };
+  };
+  const char *N = "state_net_migration", *I = "state_net_immigration", *G = "state_growth_rate";
+  const FieldCase cases[] = {
+      {"net migration 0: one digit", ED, N, net(0), "0"},
+      {"net migration -1234", ED, N, net(-1234), "-12340"},
+      {"half the 1990 nation gained", ED, N, net(12435000), "124350000"},
+      {"half of California 1990 lost", ED, N, net(-1488001), "-14880010"},
+      {"net immigration 0", ED, I, imm(0), "0"},
+      {"net immigration 42", ED, I, imm(42), "420"},
+      {"net immigration at the national ceiling", ED, I, imm(99999999), "999999990"},
+      {"net immigration as far below 0", ED, I, imm(-99999999), "-999999990"},
+      {"base population 1234", ED, "state_base_pop", state(&StateRecord::base_pop, 1234, show_base_pop),
+       "12340"},
+      {"base population at the int32 ceiling", ED, "state_base_pop",
+       state(&StateRecord::base_pop, 2147483647, show_base_pop), "21474836470"},
+      {"projected population at the int32 ceiling", ED, "state_cur_pop",
+       state(&StateRecord::cur_pop, 2147483647, show_cur_pop), "21474836470"},
+      {"growth factor 1", ED, G, growth(1.0), "0.00"},
+      {"growth a quarter point down", ED, G, growth(0.9975), "-0.25"},
+      {"lowest growth", ED, G, growth(0.95), "-5.00"},
+      {"highest growth", ED, G, growth(1.05), "5.00"},
+      {"the most seats", ED, "state_seats_es", state(&StateRecord::seats, 386, show_seats), "386"},
+      {"national total 0", "national_imm", "nat_imm", national(0), "0"},
+      {"national total at its ceiling", "national_imm", "nat_imm", national(99999999), "999999990"},
+      {"flow 0", MOVE, "move_amount", flow(0), "0"},
+      {"flow 42", MOVE, "move_amount", flow(42), "420"},
+      {"a flow of 99,999,999", MOVE, "move_amount", flow(99999999), "999999990"},
+      {"the last projection year", "year", "cur_year", [] { projection_year = 2050; show_projection_year(); },
+       "2050"},
+      {"the last projection year in the editor", ED, "cy_label", [] { show_year_label(1); }, "2050"},
+  };
+  start({check([&] {
+    selected_state = S;
+    move_source = A;
+    move_dest = B;
+    for (const FieldCase &c : cases) {
+      SCOPED_TRACE(c.what);
+      std::string back = std::string(c.field) == "cy_label" ? "cy_clear" : std::string(c.field) + "_back";
+      IndexedImage before = screen_image();
+      c.set();
+      EXPECT_EQ(stray_pixels(before, c.window, c.field, back.c_str()), "");
+      EXPECT_TRUE(field_shows(c.window, c.field, back.c_str(), c.shown));
+      EXPECT_TRUE(text_fits(c.field, c.shown));
+    }
+    // Every state's name in the editor and at both ends of a move.
+    struct {
+      const char *window, *field;
+      void (*writer)(void);
+      int *choice;
+    } names[] = {{ED, "state_name_es", show_state_name, &selected_state},
+                 {MOVE, "s_state_name", show_move_source, &move_source},
+                 {MOVE, "d_state_name", show_move_dest, &move_dest}};
+    for (auto &n : names)
+      for (int r = 0; r < NUM_STATES; r++) {
+        SCOPED_TRACE(std::string(n.field) + " " + states[r].name);
+        std::string back = std::string(n.field) + "_back";
+        IndexedImage before = screen_image();
+        *n.choice = r;
+        n.writer();
+        EXPECT_EQ(stray_pixels(before, n.window, n.field, back.c_str()), "");
+        EXPECT_TRUE(field_shows(n.window, n.field, back.c_str(), states[r].name));
+      }
+  })});
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# The lesson played with the mouse in the real program on a virtual X server:
+# log in, pick Nevada, raise its growth and run the model, step the year
+# twice, move migrants from California to Nevada, open the migration table
+# and map, close them and quit. After every click the window must show
+# exactly what the headless program shows after the same input (the plan is
+# played there first); the activity log must hold exactly the login, the two
+# year steps and the exit, and the program must end with status 0. Positions
+# come from the interface file and the state names' label points. Skips (77)
+# where Xvfb, xdotool or ImageMagick are missing.
+# Usage: window_lesson.sh RELOCAN HEADLESS-REPLAY DATA-DIR [SCREENSHOT-DIR]
+set -u
+relocan=$1 replay=$2 data=$3 shots=${4:-}
+ui=$data/relocan.ui
+# shellcheck source-path=SCRIPTDIR source=../xvfb.sh
+. "$(dirname "$0")/../xvfb.sh"
+x_session xdotool import compare convert
+fail() {
+  echo "FAIL: $*"
+  echo "--- output.log:"; cat "$work/run/output.log" 2> /dev/null
+  echo "--- error.log:"; cat "$work/run/error.log" 2> /dev/null
+  echo "--- standard output:"; cat "$work/stdout" 2> /dev/null
+  exit 1
+}
+
+# --- Positions from the interface file ---------------------------------------
+# Every position is in window pixels: a window's corner plus the object's own.
+
+# Screen corner of a field: FIELD_AT WINDOW FIELD.
+field_at() {
+  awk -v win="$1" -v want="$2" '
+    $1 == "WINDOW" { inside = substr($2, 2) == win; wx = $3; wy = $4 }
+    inside && $1 == "FIELD" && substr($2, 2) == want { print wx + $3, wy + $4; exit }' "$ui"
+}
+# Middle of a button, found by name in any window.
+button_at() {
+  awk -v want="$1" '
+    $1 == "WINDOW" { wx = $3; wy = $4 }
+    $1 ~ /^BUTTONS?$/ && tolower(substr($2, 2)) == tolower(want) {
+      sub(/^[^|]*\|[^|]*\| */, "")   # name and label; the rectangle follows
+      print wx + $1 + int($3 / 2), wy + $2 + int($4 / 2); exit
+    }' "$ui"
+}
+# Middle of an item of a popup menu: rows of 15 pixels from 3 below its top.
+menu_item_at() {
+  awk -v pop="$1" -v want="$2" '
+    $1 == "POPUP" { inside = substr($2, 2) == pop; px = $3; py = $4; n = 0; next }
+    inside && $1 == "PLABEL" { if (substr($2, 2) == want) { print px + 40, py + 10 + 15 * n; exit } n++ }' "$ui"
+}
+# A state's label point (inside the state) on a map drawn at a field.
+state_at() {
+  local corner
+  corner=$(field_at "$1" "$2")
+  awk -F'\t' -v want="$3" -v corner="$corner" '
+    BEGIN { split(corner, c, " ") }
+    $2 == want { print c[1] + $4, c[2] + $5; exit }' "$data/STNAMES.DAT"
+}
+
+# --- The lesson ---------------------------------------------------------------
+# Played twice: "plan" writes the input to $plan for the headless program;
+# "play" sends it to the window and checks each step.
+mode=plan
+plan=$work/plan
+step=0
+deadline=30   # seconds for any one condition
+
+# wait_for WHAT COMMAND...: polls COMMAND until it succeeds. COMMAND may set
+# why to say what it saw last.
+wait_for() {
+  local what=$1 end=$((SECONDS + deadline))
+  shift
+  why=
+  until "$@"; do
+    [ -z "$child_pid" ] || kill -0 "$child_pid" 2> /dev/null || fail "the program ended before $what"
+    [ "$SECONDS" -lt "$end" ] || fail "no $what after $deadline s${why:+ ($why)}"
+    sleep 0.05
+  done
+}
+shoot() { import -window "$wid" "$work/screen.png"; }
+same_as_headless() {
+  shoot
+  local differ
+  differ=$(compare -metric AE "$work/screen.png" "$work/ref-$step.png" null: 2>&1)
+  why="$differ pixels differ"
+  [ "$differ" = 0 ]
+}
+# pixel_is "X Y" COLOUR: one pixel of the window, as ImageMagick names it.
+pixel_is() {
+  local x y seen
+  read -r x y <<< "$1"
+  shoot
+  seen=$(convert "$work/screen.png" -format "%[pixel:p{$x,$y}]" info:)
+  why="$seen at ($x, $y)"
+  [ "$seen" = "$2" ]
+}
+log_has() { grep -qxF "$1" output.log 2> /dev/null; }
+
+type_name() {
+  step=$((step + 2))
+  if [ $mode = plan ]; then
+    printf 'type %s\nkey 13\n' "$1" >> "$plan"
+  else
+    xdotool type --delay 40 "$1"
+    xdotool key Return
+  fi
+}
+# click WHAT "X Y" [last]: a left click; then the window must match the
+# headless screen, unless this is the last click.
+click() {
+  local x y
+  read -r x y <<< "$2"
+  if [ -z "$y" ]; then fail "no position for $1 in the interface file"; fi
+  step=$((step + 1))
+  if [ $mode = plan ]; then
+    echo "click $x $y $1" >> "$plan"
+    return
+  fi
+  xdotool mousemove --window "$wid" "$x" "$y" click 1
+  [ "${3:-}" = last ] && return
+  convert "$work/headless/step-$step.png" -type TrueColor "$work/ref-$step.png"
+  wait_for "headless screen after step $step ($1)" same_as_headless
+}
+# keep NAME: the last screen goes to the screenshot folder as NAME.png.
+keep() { [ $mode = play ] && [ -n "$shots" ] && cp "$work/screen.png" "$shots/$1.png"; true; }
+check() { [ $mode = play ] && wait_for "$@"; true; }
+
+lesson() {
+  type_name Ada
+  check "login entry" log_has "User is: Ada"
+  click Nevada "$(state_at mapwin mapbounds Nevada)"
+  click "growth up" "$(button_at Inc_g)"
+  click "Run model" "$(button_at runb)"
+  click "year up" "$(button_at Inc_year)"
+  click "year up again" "$(button_at Inc_year)"
+  check "log entry for 1990" log_has "User incremented year to 1990."
+  check "log entry for 2000" log_has "User incremented year to 2000."
+  keep editor
+  click "From state" "$(button_at sourceb)"
+  click California "$(state_at mapwin mapbounds California)"
+  click "To state" "$(button_at destb)"
+  click Nevada "$(state_at mapwin mapbounds Nevada)"
+  click "move up" "$(button_at move_up)"
+  keep move
+  click Migrations "$(button_at Show_migs)"
+  keep table
+  click "Show map" "$(button_at tomapb)"
+  keep map
+  # The selected state (Nevada, the last one picked) is white on the
+  # migration map: 63 x 4 in each component.
+  check "Nevada white on the migration map" pixel_is "$(state_at mig_map map_field Nevada)" "srgb(252,252,252)"
+  click Done "$(button_at donemapb)"
+  click File "$(button_at fileb)"
+  click Quit "$(menu_item_at file quit)"
+  keep quit
+  click "Quit in the Quit window" "$(button_at quitb)" last
+}
+
+# --- The headless reference ---------------------------------------------------
+
+# A working directory with the shipped configuration, reading the data folder.
+program_dir() {
+  mkdir "$1" || fail "no directory $1"
+  { cat "$data/relocan.rcf"; echo; echo "datapath= $data/"; echo "interfacefile= $ui"; } > "$1/relocan.rcf"
+  cp "$data/version.txt" "$1/"
+}
+
+: > "$plan"
+lesson
+program_dir "$work/headless"
+(cd "$work/headless" && "$replay" "$plan" .) > "$work/replay.log" 2>&1 ||
+  fail "the headless replay failed: $(cat "$work/replay.log")"
+
+# --- The real window ----------------------------------------------------------
+start_xvfb "$work"
+program_dir "$work/run"
+cd "$work/run" || fail "no working directory"
+"$relocan" > "$work/stdout" 2>&1 &
+child_pid=$!
+find_window() { wid=$(xdotool search --name '^Relocan$' | head -n1); [ -n "$wid" ]; }
+wait_for "window titled Relocan" find_window
+xdotool windowfocus --sync "$wid"
+# Typing goes to the login prompt once it is on the screen (its white field).
+wait_for "login prompt" pixel_is "$(field_at login login)" "srgb(252,252,252)"
+
+mode=play step=0
+lesson
+
+end=$((SECONDS + deadline))
+while kill -0 "$child_pid" 2> /dev/null; do
+  [ "$SECONDS" -lt "$end" ] || fail "the program did not end after Quit"
+  sleep 0.05
+done
+wait "$child_pid"
+status=$?
+child_pid=
+[ "$status" = 0 ] || fail "exit status $status"
+expected=$'User is: Ada\nUser incremented year to 1990.\nUser incremented year to 2000.\nUser Ada exiting.\n\n\n'
+cmp -s output.log <(printf '%s' "$expected") || fail "output.log differs"
+echo "window lesson passed"

@@ -40,18 +40,34 @@ void compute_national_weights(void) {
                                     : 1.0 / NUM_STATES;
 }
 
-// The states' values after moving step (positive: more, negative: less),
-// each truncated toward zero; used only if its total stays within
+// The states' figures after moving step (negative: taking) spread by the
+// weights, each truncated toward zero; false when their total would leave
 // 0 .. IMMIGRATION_LIMIT.
-void spread(double step) {
-  compute_national_weights();
-  int32_t next[NUM_STATES];
+bool spread_fits(int32_t step, int32_t next[NUM_STATES]) {
   long total = 0;
   for (int j = 0; j < NUM_STATES; j++) {
     next[j] = int32_t(I(j) + step * Nat.immigration_weight[j]);
     total += next[j];
   }
-  if (total < 0 || total > IMMIGRATION_LIMIT) return;
+  return total >= 0 && total <= IMMIGRATION_LIMIT;
+}
+
+// Moves the whole step where the total stays within its bounds; otherwise
+// the step shrinks to the largest whole step that keeps it there. Every
+// figure moves monotonically with the step, so halving the interval finds
+// it.
+void spread(int direction, int32_t step) {
+  compute_national_weights();
+  int32_t next[NUM_STATES];
+  if (!spread_fits(direction * step, next)) {
+    int32_t fits = 0, too_far = step;
+    while (too_far - fits > 1) {
+      int32_t mid = fits + (too_far - fits) / 2;
+      (spread_fits(direction * mid, next) ? fits : too_far) = mid;
+    }
+    if (fits == 0) return;
+    spread_fits(direction * fits, next);
+  }
   for (int j = 0; j < NUM_STATES; j++) I(j) = next[j];
 }
 
@@ -76,7 +92,7 @@ void refresh_national_window(void) {
 
 APP_COMMAND(cmd_inc_nat_imm) {
   (void)name, (void)x, (void)y, (void)code;
-  spread(STEP);
+  spread(+1, STEP);
   after_change();
   return 1;
 }
@@ -86,7 +102,7 @@ APP_COMMAND(cmd_inc_nat_imm) {
 APP_COMMAND(cmd_dec_nat_imm) {
   (void)name, (void)x, (void)y, (void)code;
   int32_t step = national_immigration > STEP ? STEP : national_immigration;
-  if (step > 0) spread(-double(step));
+  if (step > 0) spread(-1, step);
   after_change();
   return 1;
 }

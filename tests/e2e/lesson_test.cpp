@@ -340,8 +340,17 @@ TEST(National, StepsSpreadOverTheStatesBySize) {
        {{A, -300}}, {{A, -300}}, 0, -300, "-3000"},
       {"up to 99,999,999", cmd_inc_nat_imm,
        {{A, 99999000}}, {{A, 99999500}}, 0, 99999500, "999995000"},
+      // The step shrinks to the 199 left below the ceiling.
       {"never past 99,999,999", cmd_inc_nat_imm,
-       {{A, 99999800}}, {{A, 99999800}}, 0, 99999800, "999998000"},
+       {{A, 99999800}}, {{A, 99999999}}, 0, 99999999, "999999990"},
+      {"at 99,999,999 nothing more", cmd_inc_nat_imm,
+       {{A, 99999999}}, {{A, 99999999}}, 0, 99999999, "999999990"},
+      // Total 51, sizes 251. Taking 51: 150 - 30.48 -> 119, 1 - 0.20 -> 0,
+      // -100 - 20.32 -> -120, a total of -1. Taking 50: 150 - 29.88 -> 120,
+      // 1 - 0.20 -> 0, -100 - 19.92 -> -119, a total of 1: the step shrinks
+      // to that.
+      {"the step shrinks to keep the total at or above 0", cmd_dec_nat_imm,
+       {{A, 150}, {B, 1}, {C, -100}}, {{A, 120}, {B, 0}, {C, -119}}, 0, 1, "10"},
   };
   start({check([&] {
     for (const NationalCase &c : cases) {

@@ -292,13 +292,14 @@ int CVPsavestore(int slot, int x, int y, int w, int h) {
   w = std::min(w, s.imagew);
   h = std::min(h, s.imageh);
   if (w <= 0 || h <= 0) return 1;
+  // Row by row: the part on the surface copied, the rest saved as 0.
+  int64_t a = std::max<int64_t>(x, 0), b = std::min<int64_t>(int64_t(x) + w, SURFACE_W);
   for (int j = 0; j < h; j++) {
     int64_t sy = int64_t(y) + j;
-    for (int i = 0; i < w; i++) {
-      int64_t sx = int64_t(x) + i;
-      bool in = sx >= 0 && sx < SURFACE_W && sy >= 0 && sy < SURFACE_H;
-      s.image[size_t(j) * s.imagew + i] = in ? S.pixels[sy * SURFACE_W + sx] : 0;
-    }
+    uint8_t *row = s.image.data() + size_t(j) * s.imagew;
+    std::memset(row, 0, size_t(w));
+    if (sy < 0 || sy >= SURFACE_H || a >= b) continue;
+    std::memcpy(row + (a - x), S.pixels + sy * SURFACE_W + a, size_t(b - a));
   }
   s.savedw = w;
   s.savedh = h;

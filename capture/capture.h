@@ -25,7 +25,11 @@ inline bool capture_put(FILE *f, const void *data, size_t n) {
   return std::fwrite(data, 1, n, f) == n;
 }
 
-// GIF encoder internals: the coder behind CVgifcompressimage, and the way
-// out after a failure, which closes and forgets the file without a trailer.
+// GIF encoder internals: the coder behind CVgifcompressimage; the same
+// image from a source of whole rows (n indexes of row y from column x),
+// which spares the screen a call per pixel; and the way out after a
+// failure, which closes and forgets the file without a trailer.
 int CVlzwcompress(int codesize);
+using GifRowFunc = void (*)(int x, int y, int n, uint8_t *out);
+int gif_compressrows(int left, int top, int width, int height, GifRowFunc rows);
 void gif_discard(void);

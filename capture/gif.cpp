@@ -19,8 +19,8 @@ struct Encoder {
   int ncolors = 0, resolution = 0;
   std::vector<uint8_t> colors;    // ncolors x (red, green, blue)
   int left = 0, top = 0, w = 0, h = 0;  // the image being coded
-  CVgifpixelfunc pixel = nullptr;
-  int x = 0, y = 0;               // pixel cursor within the image
+  CVgifpixelfunc pixel = nullptr;  // its pixels one at a time,
+  GifRowFunc rows = nullptr;       // or a row at a time
 };
 Encoder E;
 
@@ -31,24 +31,13 @@ bool put16(int v) {
   return put(b, 2);
 }
 
-// 0 for no colours, else the smallest b >= 1 with 2^b >= n.
+// 0 for no colours, else the smallest b >= 1 with 2^b >= n; a colour table
+// holds at most 256 entries.
 int bits_for(int n) {
   if (n <= 0) return 0;
   int b = 1;
-  while (b < 16 && (1 << b) < n) b++;
+  while (b < 8 && (1 << b) < n) b++;
   return b;
-}
-
-constexpr int NO_PIXEL = -1;
-
-int next_pixel(void) {
-  if (E.y >= E.h || E.w <= 0) return NO_PIXEL;
-  int v = E.pixel(E.left + E.x, E.top + E.y);
-  if (++E.x >= E.w) {
-    E.x = 0;
-    E.y++;
-  }
-  return v;
 }
 
 // -- the bit packer ------------------------------------------------------------
@@ -99,19 +88,57 @@ bool flush(Packer &p) {
 
 // -- the string table ------------------------------------------------------------
 
+// Entries are numbered in the order they are made; a slot of the hash holds
+// an entry's number with its prefix and character beside it, so that a probe
+// is one read. Entry n's prefix is below n, so no slot ever reads FREE.
 enum { MAXENTRIES = 4096, HASHSLOTS = 9973, HASHSTEP = 2039 };
 constexpr uint16_t NONE = 65535;
+constexpr uint32_t FREE = 0xFFFFFFFF;
 
 struct Table {
-  uint16_t slot[HASHSLOTS];       // entry number, or NONE
-  uint32_t key[MAXENTRIES];       // prefix << 8 | character of each entry
-  int count;
+  uint32_t slot[HASHSLOTS];  // (prefix << 8 | character) << 12 | entry, or FREE
+  // For each entry, the longer one met last after it (character << 16 |
+  // entry), or FREE: runs and repeated rows find their way without probing.
+  uint32_t recent[MAXENTRIES];
+  int count;                 // entries made, the single indexes and two codes first
 };
 
 void clear_table(Table &t, int cs) {
   std::memset(t.slot, 0xFF, sizeof t.slot);
-  t.count = 0;
-  for (int k = 0; k <= (1 << cs) + 1; k++) t.key[t.count++] = uint32_t(NONE) << 8 | uint8_t(k);
+  std::memset(t.recent, 0xFF, sizeof t.recent);
+  t.count = (1 << cs) + 2;
+}
+
+// First probe: (prefix XOR character x 256) mod the slots. With up to 32
+// colours the value is already below the slot count.
+inline unsigned first_slot(unsigned prefix, unsigned c) {
+  unsigned h = prefix ^ (c << 8);
+  return h < HASHSLOTS ? h : h % HASHSLOTS;
+}
+
+// The image descriptor, the coded pixels and the block terminator.
+int compress(int left, int top, int width, int height, CVgifpixelfunc pixel, GifRowFunc rows) {
+  if (E.file == nullptr) return GIF_WRITE;
+  if (width < 0) width = E.width, left = 0;
+  if (height < 0) height = E.height, top = 0;
+  if (left < 0) left = 0;
+  if (top < 0) top = 0;
+  if (!E.colors.empty() && !put(E.colors.data(), E.colors.size())) return GIF_WRITE;
+  uint8_t separator = 0x2C, flags = 0;
+  if (!(put(&separator, 1) && put16(left) && put16(top) && put16(width) && put16(height) &&
+        put(&flags, 1)))
+    return GIF_WRITE;
+  int cs = bits_for(E.ncolors);
+  if (cs < 2) cs = 2;
+  uint8_t size = uint8_t(cs);
+  if (!put(&size, 1)) return GIF_WRITE;
+  E.left = left, E.top = top, E.w = width, E.h = height;
+  E.pixel = pixel;
+  E.rows = rows;
+  int r = CVlzwcompress(cs);
+  if (r != GIF_OK) return r;
+  uint8_t terminator = 0;
+  return put(&terminator, 1) ? GIF_OK : GIF_WRITE;
 }
 
 }  // namespace
@@ -120,7 +147,7 @@ void clear_table(Table &t, int cs) {
 
 int CVgifcreate(const char *name, int width, int height, int ncolors, int resolution) {
   gif_discard();
-  if (ncolors != 0) ncolors = 1 << bits_for(ncolors);
+  ncolors = ncolors > 0 ? 1 << bits_for(ncolors) : 0;
   E.ncolors = ncolors;
   E.resolution = resolution;
   E.width = width;
@@ -146,9 +173,9 @@ int CVgifcreate(const char *name, int width, int height, int ncolors, int resolu
 
 // Components are on the scale 0 .. 2^resolution - 1; the file's is 0 .. 255.
 void CVgifsetcolor(int index, int red, int green, int blue) {
-  if (index < 0 || index >= E.ncolors || size_t(index) * 3 >= E.colors.size()) return;
+  if (index < 0 || size_t(index) * 3 >= E.colors.size()) return;
+  if (E.resolution < 1 || E.resolution > 16) return;
   int m = (1 << E.resolution) - 1;
-  if (m <= 0) return;
   uint8_t *c = &E.colors[size_t(index) * 3];
   c[0] = uint8_t(red * 255 / m);
   c[1] = uint8_t(green * 255 / m);
@@ -156,27 +183,11 @@ void CVgifsetcolor(int index, int red, int green, int blue) {
 }
 
 int CVgifcompressimage(int left, int top, int width, int height, CVgifpixelfunc pixel) {
-  if (E.file == nullptr) return GIF_WRITE;
-  if (width < 0) width = E.width, left = 0;
-  if (height < 0) height = E.height, top = 0;
-  if (left < 0) left = 0;
-  if (top < 0) top = 0;
-  if (!E.colors.empty() && !put(E.colors.data(), E.colors.size())) return GIF_WRITE;
-  uint8_t separator = 0x2C, flags = 0;
-  if (!(put(&separator, 1) && put16(left) && put16(top) && put16(width) && put16(height) &&
-        put(&flags, 1)))
-    return GIF_WRITE;
-  int cs = bits_for(E.ncolors);
-  if (cs < 2) cs = 2;
-  uint8_t size = uint8_t(cs);
-  if (!put(&size, 1)) return GIF_WRITE;
-  E.left = left, E.top = top, E.w = width, E.h = height;
-  E.x = E.y = 0;
-  E.pixel = pixel;
-  int r = CVlzwcompress(cs);
-  if (r != GIF_OK) return r;
-  uint8_t terminator = 0;
-  return put(&terminator, 1) ? GIF_OK : GIF_WRITE;
+  return compress(left, top, width, height, pixel, nullptr);
+}
+
+int gif_compressrows(int left, int top, int width, int height, GifRowFunc rows) {
+  return compress(left, top, width, height, nullptr, rows);
 }
 
 int CVgifclose(void) {
@@ -201,8 +212,14 @@ int CVlzwcompress(int cs) {
   Packer p;
   packer_empty(p);
   p.failed = false;
-  Table *t = new (std::nothrow) Table;
-  if (t == nullptr) return GIF_MEMORY;
+  std::vector<uint8_t> row;
+  Table *t = nullptr;
+  try {
+    row.resize(size_t(E.w > 0 ? E.w : 0));
+    t = new Table;
+  } catch (const std::bad_alloc &) {
+    return GIF_MEMORY;
+  }
   clear_table(*t, cs);
   const unsigned clear = 1u << cs, end = clear + 1;
   int width = cs + 1;
@@ -210,36 +227,56 @@ int CVlzwcompress(int cs) {
   emit(p, clear, width);
 
   unsigned prefix = NONE;
-  for (int c = next_pixel(); c != NO_PIXEL; c = next_pixel()) {
-    c &= int(clear - 1);  // a value above the colours would read as a control code
-    if (prefix == NONE) {
-      prefix = unsigned(c);
-      continue;
+  // Pixels row by row from the top, each row from the left. A row is
+  // fetched before it is coded, so the fetching stays out of the coder's
+  // chain of dependent lookups.
+  for (int y = 0; y < E.h && !p.failed; y++) {
+    if (E.rows != nullptr) {
+      E.rows(E.left, E.top + y, E.w, row.data());
+    } else {
+      for (int x = 0; x < E.w; x++) row[size_t(x)] = uint8_t(E.pixel(E.left + x, E.top + y));
     }
-    uint32_t key = prefix << 8 | unsigned(c);
-    unsigned s = (prefix ^ (unsigned(c) << 8)) % HASHSLOTS;
-    while (t->slot[s] != NONE && t->key[t->slot[s]] != key) s = (s + HASHSTEP) % HASHSLOTS;
-    if (t->slot[s] != NONE) {
-      prefix = t->slot[s];
-      continue;
-    }
-    emit(p, prefix, width);
-    if (p.failed) break;  // no point reading the rest of the screen
-    unsigned n = NONE;
-    if (t->count < MAXENTRIES) {
-      n = unsigned(t->count++);
-      t->key[n] = key;
-      t->slot[s] = uint16_t(n);
-    }
-    if (n > limit) {
-      if (++width > 12) {
-        emit(p, clear, 12);
-        clear_table(*t, cs);
-        width = cs + 1;
+    // A value above the colours would read as a control code.
+    const unsigned mask = clear - 1;
+    int x = 0;
+    if (prefix == NONE && E.w > 0) prefix = row[size_t(x++)] & mask;
+    for (; x < E.w; x++) {
+      unsigned c = row[size_t(x)] & mask;
+      uint32_t r = t->recent[prefix];
+      if (r >> 16 == c) {
+        prefix = r & 0xFFFF;
+        continue;
       }
-      limit = (1u << width) - 1;
+      uint32_t key = prefix << 8 | c;
+      unsigned s = first_slot(prefix, c);
+      uint32_t v;
+      while ((v = t->slot[s]) != FREE && v >> 12 != key) {
+        s += HASHSTEP;
+        if (s >= HASHSLOTS) s -= HASHSLOTS;
+      }
+      if (v != FREE) {
+        t->recent[prefix] = c << 16 | (v & 0xFFF);
+        prefix = v & 0xFFF;
+        continue;
+      }
+      emit(p, prefix, width);
+      if (p.failed) break;  // no point reading the rest of the screen
+      unsigned n = NONE;
+      if (t->count < MAXENTRIES) {
+        n = unsigned(t->count++);
+        t->slot[s] = key << 12 | n;
+        t->recent[prefix] = c << 16 | n;
+      }
+      if (n > limit) {
+        if (++width > 12) {
+          emit(p, clear, 12);
+          clear_table(*t, cs);
+          width = cs + 1;
+        }
+        limit = (1u << width) - 1;
+      }
+      prefix = c;
     }
-    prefix = unsigned(c);
   }
   if (prefix != NONE) emit(p, prefix, width);
   emit(p, end, width);

@@ -7,16 +7,14 @@
 
 namespace {
 
-uint8_t row[640];
-
-// The coder asks for pixels in order, so a row is read when its first pixel
-// is wanted; the row before it has been read in full and can be marked.
-int screen_pixel(int x, int y) {
-  if (x == 0) {
-    CVPreadrow(y, row);
-    if (y > 0) capture_mark_row(y - 1);
-  }
-  return x >= 0 && x < 640 ? row[x] : 0;
+// The coder asks for the rows in order, so the row before has been read in
+// full and can be marked.
+void screen_rows(int x, int y, int n, uint8_t *out) {
+  static uint8_t row[640];
+  CVPreadrow(y, x == 0 && n == 640 ? out : row);
+  if (y > 0) capture_mark_row(y - 1);
+  if (x == 0 && n == 640) return;
+  for (int i = 0; i < n; i++) out[i] = x + i >= 0 && x + i < 640 ? row[x + i] : 0;
 }
 
 }  // namespace
@@ -27,7 +25,7 @@ int CVwritegif(void) {
     CVgifsetcolor(i, capture_component(PaletteRGB[i][0]), capture_component(PaletteRGB[i][1]),
                   capture_component(PaletteRGB[i][2]));
   int result = 1;
-  if (CVgifcompressimage(0, 0, -1, -1, screen_pixel) != 0) {
+  if (gif_compressrows(0, 0, -1, -1, screen_rows) != 0) {
     CVerror(0, "Error compressing GIF file.\n");
     gif_discard();
     result = 0;

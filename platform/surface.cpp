@@ -270,6 +270,12 @@ uint8_t *CVPreadrow(int y, uint8_t *buffer) {
     return buffer;
   }
   const uint8_t *row = S.pixels + y * SURFACE_W;
+  uint8_t top = 0;
+  for (int x = 0; x < SURFACE_W; x++) top = std::max(top, row[x]);
+  if (top < S.palettesize) {  // the usual case: nothing to map
+    std::memcpy(buffer, row, SURFACE_W);
+    return buffer;
+  }
   for (int x = 0; x < SURFACE_W; x++) buffer[x] = S.readback[row[x]];
   return buffer;
 }

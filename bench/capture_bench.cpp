@@ -2,41 +2,20 @@
 // the same pixels in the same run, with the ratio of the two GIF times.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <string>
 
-#include "../platform/headless.h"
-#include "app.h"
+#include "shipped_program.h"
 
 namespace {
 
-struct ScriptDone {};
-bool started = false;
-
-// The program in this process with the shipped data, stopped after its
-// first repaint, in a working directory of its own (the captures go there).
+// The captures go to the program's working directory, removed at the end.
 void start_program() {
-  if (started) return;
-  std::string dir = (std::filesystem::temp_directory_path() / "relocan-capture-XXXXXX").string();
-  if (!mkdtemp(dir.data()) || chdir(dir.c_str()) != 0) abort();
-  std::ifstream in(RELOCAN_DATA_DIR "/relocan.rcf");
-  std::string rcf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::ofstream("relocan.rcf") << rcf << "\ndatapath= " RELOCAN_DATA_DIR "/\ninterfacefile= "
-                               << RELOCAN_DATA_DIR "/relocan.ui\ngetname= false\n";
-  std::ifstream v(RELOCAN_DATA_DIR "/version.txt");
-  std::ofstream("version.txt") << v.rdbuf();
-  headless_on_end([] { throw ScriptDone{}; });
-  try {
-    relocan_main(nullptr, nullptr, "", 0);
-  } catch (const ScriptDone &) {
-  }
-  started = true;
+  if (program_started()) return;
+  ::start_program("relocan-capture-");
   std::atexit([] {
     std::error_code ec;
     std::filesystem::remove_all(std::filesystem::current_path(), ec);

@@ -4,51 +4,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
-
-#include "../platform/headless.h"
-#include "app.h"
+#include "shipped_program.h"
 
 namespace {
 
-struct ScriptDone {};
-bool started = false;
-
-// A working directory whose relocan.rcf reads the shipped data, without login.
-void enter_shipped_data() {
-  std::string dir = (std::filesystem::temp_directory_path() / "relocan-screen-XXXXXX").string();
-  if (!mkdtemp(dir.data()) || chdir(dir.c_str()) != 0) abort();
-  std::ifstream in(RELOCAN_DATA_DIR "/relocan.rcf");
-  std::string rcf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::ofstream("relocan.rcf") << rcf << "\ndatapath= " RELOCAN_DATA_DIR "/\ninterfacefile= "
-                               << RELOCAN_DATA_DIR "/relocan.ui\ngetname= false\n";
-  std::ifstream v(RELOCAN_DATA_DIR "/version.txt");
-  std::ofstream("version.txt") << v.rdbuf();
-}
-
-// The program in this process, stopped after its first repaint.
-void start_program() {
-  if (started) return;
-  enter_shipped_data();
-  headless_on_end([] { throw ScriptDone{}; });
-  try {
-    relocan_main(nullptr, nullptr, "", 0);
-  } catch (const ScriptDone &) {
-  }
-  started = true;
-}
+void start_program() { ::start_program("relocan-screen-"); }
 
 // Each iteration starts the program in a child process, which ends after its
 // first complete frame; the figure includes the fork and the exit.
 void BM_StartupToFirstFrame(benchmark::State &st) {
-  if (started) {
+  if (program_started()) {
     st.SkipWithError("the program already runs in this process");
     return;
   }
-  enter_shipped_data();
+  enter_shipped_data("relocan-screen-");
   for (auto _ : st) {
     pid_t pid = fork();
     if (pid == 0) {

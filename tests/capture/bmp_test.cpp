@@ -71,14 +71,7 @@ TEST_F(BmpTest, EveryCaptureReportsTheStructureSizes) {
 }
 
 TEST_F(BmpTest, ImageMagickReadsTheScreen) {
-  Picture byte255 = random_picture(9);
-  for (int i = 0; i < W * H; i += 97) byte255[i] = 255;
-  struct Case {
-    const char *what;
-    Picture p;
-  } cases[] = {{"drawn", drawn_picture()}, {"random", random_picture(1)}, {"flat", flat(OLIVE)},
-               {"byte 255", byte255}};
-  for (const Case &c : cases) {
+  for (const Scene &c : scenes(OLIVE)) {
     SCOPED_TRACE(c.what);
     show(c.p);
     std::string name = capture(BMP);

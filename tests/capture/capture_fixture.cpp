@@ -71,6 +71,13 @@ Picture drawn_picture(void) {
   return p;
 }
 
+std::vector<Scene> scenes(uint8_t flat_color) {
+  Picture byte255 = drawn_picture();
+  for (int i = 0; i < W * H; i += 331) byte255[i] = 255;
+  return {{"drawn", drawn_picture()}, {"random", random_picture(3)}, {"flat", flat(flat_color)},
+          {"byte 255", byte255}};
+}
+
 std::vector<uint8_t> shown_rgb(const Picture &p) {
   std::vector<uint8_t> out;
   out.reserve(p.size() * 3);

@@ -31,6 +31,15 @@ Picture random_picture(unsigned seed);  // indexes 0 .. 15
 // Bands, boxes and single pixels of every colour: long runs next to short.
 Picture drawn_picture(void);
 
+// The screens every writer is checked on: a drawn one, a random one, a flat
+// one of the given colour, and a drawn one holding byte 255 here and there
+// (beyond the palette).
+struct Scene {
+  const char *what;
+  Picture p;
+};
+std::vector<Scene> scenes(uint8_t flat_color);
+
 // The colours a picture shows, three bytes a pixel; bytes beyond the 16
 // entries show black.
 std::vector<uint8_t> shown_rgb(const Picture &p);

@@ -75,14 +75,7 @@ TEST_F(EpsTest, RowsBreakEvery33Counts) {
 }
 
 TEST_F(EpsTest, GhostscriptPrintsTheScreen) {
-  Picture byte255 = drawn_picture();
-  for (int i = 0; i < W * H; i += 331) byte255[i] = 255;
-  struct Case {
-    const char *what;
-    Picture p;
-  } cases[] = {{"drawn", drawn_picture()}, {"random", random_picture(3)}, {"flat", flat(ORANGE)},
-               {"byte 255", byte255}};
-  for (const Case &c : cases) {
+  for (const Scene &c : scenes(ORANGE)) {
     SCOPED_TRACE(c.what);
     show(c.p);
     std::string color = capture(COLOR), grey = capture(GRAY);

@@ -150,14 +150,7 @@ TEST_F(GifTest, RandomScreenFillsTheTableAndStartsAgain) {
 }
 
 TEST_F(GifTest, GiflibDecodesTheScreen) {
-  Picture byte255 = drawn_picture();
-  for (int i = 0; i < W * H; i += 101) byte255[i] = 255;
-  struct Case {
-    const char *what;
-    Picture p;
-  } cases[] = {{"drawn", drawn_picture()}, {"random", random_picture(2)}, {"flat", flat(0)},
-               {"byte 255", byte255}};
-  for (const Case &c : cases) {
+  for (const Scene &c : scenes(0)) {
     SCOPED_TRACE(c.what);
     show(c.p);
     GifImage im = read_gif(capture(GIF));

@@ -58,7 +58,7 @@ bool write_color_table(FILE *f) {
 }  // namespace
 
 int CVwritebmp(FILE *f) {
-  CaptureState saved = capture_begin();
+  CaptureState saved = capture_state();
   if (!write_file_header(f)) {
     CVerror(0, "Error writing Bit Map File Header to file.\n");
     return 0;
@@ -73,6 +73,7 @@ int CVwritebmp(FILE *f) {
   }
   CVerror(0, "Struct Sizes:\n bmfh = %d, bmih = %d, ", FILEHEADER, INFOHEADER);
   CVerror(0, "acolors = %d\nDWORD = %d, CVWORD = %d, CVBYTE = %d\n", COLORTABLE, 4, 2, 1);
+  capture_prepare();
 
   uint8_t row[WIDTH], packed[ROWBYTES];
   for (int y = HEIGHT - 1; y >= 0; y--) {

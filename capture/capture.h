@@ -12,7 +12,9 @@ struct CaptureState {
   int color;
   int window;  // index in Win: names need not be unique, indexes are
 };
-CaptureState capture_begin(void);             // remember, then white in "root"
+CaptureState capture_state(void);             // remember the colour and window
+void capture_prepare(void);                   // white in "root", for the marks
+CaptureState capture_begin(void);             // both of the above
 void capture_end(const CaptureState &saved);  // put back, then repaint everything
 void capture_mark_row(int y);                 // progress marks on screen row y
 

@@ -82,10 +82,16 @@ int CVsavescreen(char *name, int type) {
 
 // -- shared by the writers -------------------------------------------------------
 
-CaptureState capture_begin(void) {
-  CaptureState saved{CVPgetcolor(), curwin};
+CaptureState capture_state(void) { return {CVPgetcolor(), curwin}; }
+
+void capture_prepare(void) {
   CVPsetcolor(CVcolorbyname("white"));
   CVsetwindow("root");
+}
+
+CaptureState capture_begin(void) {
+  CaptureState saved = capture_state();
+  capture_prepare();
   return saved;
 }
 

@@ -99,11 +99,16 @@ TEST_F(BmpTest, EveryFailedWriteIsReported) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.room);
     std::string before = messages();
+    CVPsetcolor(7);
     FILE *f = failing_stream(c.room);
     EXPECT_EQ(CVwritebmp(f), 0);
     fclose(f);
     std::string want = c.room >= 118 ? sizes + c.message : c.message;
     EXPECT_EQ(messages().substr(before.size()), want);
+    // Until the pixels nothing has been changed for the marks.
+    if (c.room < 118) {
+      EXPECT_EQ(CVPgetcolor(), 7);
+    }
   }
   FILE *f = failing_stream(153718);
   EXPECT_EQ(CVwritebmp(f), 1);

@@ -4,7 +4,8 @@
 set -euo pipefail
 need=(cmake g++ pkg-config libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev xfonts-75dpi fontconfig)
 if [ "${1:-run}" = test ]; then
-  need+=(googletest libgtest-dev libbenchmark-dev zlib1g-dev xvfb xauth xdotool imagemagick nodejs)
+  need+=(googletest libgtest-dev libbenchmark-dev zlib1g-dev xvfb xauth xdotool imagemagick nodejs
+         libgif-dev ghostscript)
 fi
 missing=()
 as_root() {

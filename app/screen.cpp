@@ -55,10 +55,10 @@ APP_COMMAND(cmd_startup) {
   return 1;
 }
 
-// Screen pictures need the capture writers, which this build does not have
-// yet: the alert says that nothing was saved.
+// The alert says that nothing was saved: captures are off, or this one failed.
 APP_COMMAND(cmd_dosavesc) {
   (void)name, (void)x, (void)y, (void)code;
-  CVPbeep();
+  char file[CV_NAMEBUF] = "apprtn";
+  if (graphfileformat == GRAPH_NONE || !CVsavescreen(file, graphfileformat)) CVPbeep();
   return 1;
 }

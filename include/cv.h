@@ -389,4 +389,17 @@ void CVsetfatalhandler(CVfatalhandler h);
 // ---------------------------------------------------------------------------
 // Subsystem 5 — screen capture (capture/)
 // ---------------------------------------------------------------------------
-// (not built yet: the save command of the application beeps meanwhile)
+// Capture types: 1 BMP_16 (.bmp), 2 PS_GRAY and 3 PS_COLOR (.ps), 4 GIF_16 (.gif).
+// name: 81 bytes holding the base name; on success the file's name. 1: saved.
+int CVsavescreen(char *name, int type);
+int CVwritebmp(FILE *f);                       // 16-colour BMP of the screen; 1 written
+int CVwriteeps(FILE *f, int color);            // EPS, grey (0) or colour (1); 1 written
+int CVwritegif(void);                          // the screen into CVgifcreate's file; 1 written
+
+// GIF encoder, one file at a time. Results: 0 done, 1 file not created,
+// 2 a write failed, 3 out of memory.
+using CVgifpixelfunc = int (*)(int x, int y);  // colour index at (x, y)
+int CVgifcreate(const char *name, int width, int height, int ncolors, int resolution); // header
+void CVgifsetcolor(int index, int red, int green, int blue); // components 0 .. 2^resolution - 1
+int CVgifcompressimage(int left, int top, int width, int height, CVgifpixelfunc pixel); // -1: whole screen
+int CVgifclose(void);                          // trailer, file closed (0 or 2)

@@ -31,9 +31,10 @@ struct Surface {
   unsigned paletteversion;
   SurfaceRect dirty;           // x0 >= x1: nothing changed
   Slot slots[SLOTS + 1];       // slot 0 is never used
+  uint8_t readback[256];       // stored byte -> index CVPgetpixel answers
 };
 
-Surface S = {{}, 0, 0, {0, 0, SURFACE_W, SURFACE_H}, {}, 0, 0, {0, 0, 0, 0}, {}};
+Surface S = {{}, 0, 0, {0, 0, SURFACE_W, SURFACE_H}, {}, 0, 0, {0, 0, 0, 0}, {}, {}};
 
 inline void grow_dirty(int x0, int y0, int x1, int y1) {
   SurfaceRect &d = S.dirty;
@@ -139,10 +140,25 @@ void CVPsetclip(int x, int y, int w, int h) {
   S.clip = {int(x0), int(y0), int(x1), int(y1)};
 }
 
+// A byte beyond the loaded palette shows black (as the backends draw it), so
+// it reads back as the loaded entry nearest black: a capture can then never
+// hold an index its colour table lacks.
+static void build_readback(void) {
+  int darkest = 0;
+  long best = -1;
+  for (int i = 0; i < S.palettesize; i++) {
+    const uint8_t *c = S.palette + 3 * i;
+    long d = long(c[0]) * c[0] + long(c[1]) * c[1] + long(c[2]) * c[2];
+    if (best < 0 || d < best) best = d, darkest = i;
+  }
+  for (int i = 0; i < 256; i++) S.readback[i] = uint8_t(i < S.palettesize ? i : darkest);
+}
+
 void CVPsetpalette(const uint8_t *rgb, int n) {
   n = std::clamp(n, 0, 256);
   for (int i = 0; i < 3 * n; i++) S.palette[i] = uint8_t(rgb[i] << 2);
   S.palettesize = n;
+  build_readback();
   S.paletteversion++;
   grow_dirty(0, 0, SURFACE_W, SURFACE_H);
 }
@@ -245,11 +261,22 @@ void CVPsetpixel(int x, int y) { plot(x, y); }
 
 int CVPgetpixel(int x, int y) {
   if (!S.palettesize || x < 0 || x >= SURFACE_W || y < 0 || y >= SURFACE_H) return 0;
-  return S.pixels[y * SURFACE_W + x];
+  return S.readback[S.pixels[y * SURFACE_W + x]];
 }
 
 uint8_t *CVPreadrow(int y, uint8_t *buffer) {
-  for (int x = 0; x < SURFACE_W; x++) buffer[x] = uint8_t(CVPgetpixel(x, y));
+  if (!S.palettesize || y < 0 || y >= SURFACE_H) {
+    std::memset(buffer, 0, SURFACE_W);
+    return buffer;
+  }
+  const uint8_t *row = S.pixels + y * SURFACE_W;
+  uint8_t top = 0;
+  for (int x = 0; x < SURFACE_W; x++) top = std::max(top, row[x]);
+  if (top < S.palettesize) {  // the usual case: nothing to map
+    std::memcpy(buffer, row, SURFACE_W);
+    return buffer;
+  }
+  for (int x = 0; x < SURFACE_W; x++) buffer[x] = S.readback[row[x]];
   return buffer;
 }
 

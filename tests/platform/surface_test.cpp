@@ -233,6 +233,32 @@ TEST(SurfaceWithoutPalette, GetPixelAnswersZero) {
   EXPECT_EQ(row[1], 0);
 }
 
+// A byte the palette does not reach shows black, so it reads back as the
+// loaded entry nearest black; the byte itself stays as it was drawn.
+TEST(SurfaceBeyondPalette, BytesReadAsTheEntryNearestBlack) {
+  CVPcreatewindow("Relocan", nullptr, nullptr, 1);
+  uint8_t rgb[3 * 256];
+  for (int i = 0; i < 256; i++) rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = uint8_t(63 - i % 60);
+  rgb[3 * 9] = rgb[3 * 9 + 1] = 0, rgb[3 * 9 + 2] = 1;  // (0, 0, 1): entry 9 is darkest
+  CVPsetpalette(rgb, 16);
+  const int drawn[] = {255, 16, 15, 3};
+  for (int i = 0; i < 4; i++) {
+    CVPsetcolor(drawn[i]);
+    CVPsetpixel(i, 1);
+  }
+  uint8_t row[640];
+  CVPreadrow(1, row);
+  const int read[] = {9, 9, 15, 3};
+  for (int i = 0; i < 4; i++) {
+    EXPECT_EQ(CVPgetpixel(i, 1), read[i]) << drawn[i];
+    EXPECT_EQ(row[i], read[i]) << drawn[i];
+    EXPECT_EQ(headless_pixel(i, 1), drawn[i]);
+  }
+  CVPsetpalette(rgb, 256);
+  EXPECT_EQ(CVPgetpixel(0, 1), 255);
+  EXPECT_EQ(CVPgetpixel(1, 1), 16);
+}
+
 TEST_F(SurfaceDrawing, BackingStoreHoldsOneAreaAtATime) {
   ASSERT_EQ(CVPallocstore(1, 20, 20), 1);
   CVPfillrect(10, 10, 4, 4);

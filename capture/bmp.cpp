@@ -1,0 +1,95 @@
+// bmp.cpp — the screen as an uncompressed 16-colour bitmap file, bottom
+// row first, two pixels to a byte.
+#include <cstdint>
+
+#include "capture.h"
+#include "cv.h"
+
+namespace {
+
+enum { WIDTH = 640, HEIGHT = 480, ROWBYTES = WIDTH / 2, COLORS = 16 };
+enum { FILEHEADER = 14, INFOHEADER = 40, COLORTABLE = 4 * COLORS };
+constexpr uint32_t PIXELS_AT = FILEHEADER + INFOHEADER + COLORTABLE;  // 118
+constexpr uint32_t IMAGE_SIZE = ROWBYTES * HEIGHT;                    // 153600
+
+void le16(uint8_t *p, uint16_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+}
+void le32(uint8_t *p, uint32_t v) {
+  for (int i = 0; i < 4; i++) p[i] = uint8_t(v >> (8 * i));
+}
+
+// The file header goes out field by field, as the format lists it.
+bool write_file_header(FILE *f) {
+  uint8_t magic[2], size[4], reserved[2], offset[4];
+  le16(magic, 19778);  // "BM"
+  le32(size, PIXELS_AT + IMAGE_SIZE);
+  le16(reserved, 0);
+  le32(offset, PIXELS_AT);
+  return capture_put(f, magic, 2) && capture_put(f, size, 4) && capture_put(f, reserved, 2) &&
+         capture_put(f, reserved, 2) && capture_put(f, offset, 4);
+}
+
+bool write_info_header(FILE *f) {
+  uint8_t h[INFOHEADER] = {};
+  le32(h + 0, INFOHEADER);
+  le32(h + 4, WIDTH);
+  le32(h + 8, HEIGHT);  // positive: bottom row first
+  le16(h + 12, 1);      // planes
+  le16(h + 14, 4);      // bits per pixel
+  le32(h + 20, IMAGE_SIZE);
+  le32(h + 32, COLORS);  // colours used
+  le32(h + 36, COLORS);  // important colours
+  return capture_put(f, h, sizeof h);
+}
+
+bool write_color_table(FILE *f) {
+  uint8_t t[COLORTABLE];
+  for (int i = 0; i < COLORS; i++) {
+    t[4 * i + 0] = uint8_t(capture_component(PaletteRGB[i][2]) * 4);
+    t[4 * i + 1] = uint8_t(capture_component(PaletteRGB[i][1]) * 4);
+    t[4 * i + 2] = uint8_t(capture_component(PaletteRGB[i][0]) * 4);
+    t[4 * i + 3] = 0;
+  }
+  return capture_put(f, t, sizeof t);
+}
+
+}  // namespace
+
+int CVwritebmp(FILE *f) {
+  CaptureState saved = capture_state();
+  if (!write_file_header(f)) {
+    CVerror(0, "Error writing Bit Map File Header to file.\n");
+    return 0;
+  }
+  if (!write_info_header(f)) {
+    CVerror(0, "Error writing Bit Map Info Header to file.\n");
+    return 0;
+  }
+  if (!write_color_table(f)) {
+    CVerror(0, "Error writing Bit Map palette structure to file.\n");
+    return 0;
+  }
+  CVerror(0, "Struct Sizes:\n bmfh = %d, bmih = %d, ", FILEHEADER, INFOHEADER);
+  CVerror(0, "acolors = %d\nDWORD = %d, CVWORD = %d, CVBYTE = %d\n", COLORTABLE, 4, 2, 1);
+  capture_prepare();
+
+  uint8_t row[WIDTH], packed[ROWBYTES];
+  for (int y = HEIGHT - 1; y >= 0; y--) {
+    CVPreadrow(y, row);
+    // Indexes beyond 15 cannot come back from CVPreadrow with a 16-entry
+    // palette; the mask keeps a neighbouring pixel intact all the same.
+    for (int k = 0; k < ROWBYTES; k++)
+      packed[k] = uint8_t((row[2 * k] & 15) << 4 | (row[2 * k + 1] & 15));
+    capture_mark_row(y);
+    // The last row also pushes out what the stream still holds, so that a
+    // full disk shows here and not as a silent loss at close.
+    if (!capture_put(f, packed, sizeof packed) || (y == 0 && std::fflush(f) != 0)) {
+      CVerror(0, "Error writing Bit Map pixels to file.\n");
+      return 0;
+    }
+  }
+  capture_end(saved);
+  return 1;
+}

@@ -91,21 +91,6 @@ int key_of(const SDL_Keysym &k) {
   return k.sym >= 0 && k.sym < 128 ? int(k.sym) : int(KEY_UNNAMED);
 }
 
-// Splits UTF-8 text into code points; a broken sequence gives U+FFFD.
-void queue_text(const char *s) {
-  const unsigned char *p = reinterpret_cast<const unsigned char *>(s);
-  while (*p) {
-    unsigned c = *p++, extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (c >= 0x80 && c < 0xC0) {
-      D.text.push_back(0xFFFD);
-      continue;
-    }
-    c &= extra ? 0x3F >> extra : 0x7F;
-    for (unsigned i = 0; i < extra && (*p & 0xC0) == 0x80; i++) c = (c << 6) | (*p++ & 0x3F);
-    D.text.push_back(c);
-  }
-}
-
 InputRecord translate(const SDL_Event &e) {
   InputRecord in{};
   in.kind = INPUT_OTHER;
@@ -142,7 +127,7 @@ InputRecord translate(const SDL_Event &e) {
       in.kind = INPUT_KEYUP;
       break;
     case SDL_TEXTINPUT:
-      queue_text(e.text.text);
+      for (unsigned c : utf8_code_points(e.text.text)) D.text.push_back(c);
       if (D.text.empty()) break;
       in.kind = INPUT_TEXT;
       in.ch = D.text.front();

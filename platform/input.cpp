@@ -87,6 +87,22 @@ int map_input(const InputRecord &in, CVevent *ev) {
   return 1;
 }
 
+std::vector<unsigned> utf8_code_points(const char *s) {
+  std::vector<unsigned> out;
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(s);
+  while (*p) {
+    unsigned c = *p++, extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (c >= 0x80 && c < 0xC0) {
+      out.push_back(0xFFFD);
+      continue;
+    }
+    c &= extra ? 0x3F >> extra : 0x7F;
+    for (unsigned i = 0; i < extra && (*p & 0xC0) == 0x80; i++) c = (c << 6) | (*p++ & 0x3F);
+    out.push_back(c);
+  }
+  return out;
+}
+
 WindowPlacement centre_window(int desktopw, int desktoph, int framew, int frameh) {
   WindowPlacement p;
   p.w = SURFACE_W + framew;

@@ -3,6 +3,8 @@
 // placement on the desktop, and the main loop.
 #pragma once
 
+#include <vector>
+
 #include "cv.h"
 
 enum InputKind {
@@ -49,6 +51,9 @@ int map_input(const InputRecord &in, CVevent *ev);
 // for it (Enter, Backspace, Escape, Tab, Control with a letter); -1 for none.
 // The backend delivers it as the next notification, after the key press.
 int key_character(const InputRecord &in);
+
+// The code points of UTF-8 text; a broken sequence gives U+FFFD.
+std::vector<unsigned> utf8_code_points(const char *s);
 
 struct WindowPlacement {
   int x, y, w, h;  // outer box

@@ -21,11 +21,12 @@ void web_wait(double ms);  // until input arrives or ms have passed; ms < 0: unt
 void web_wake(void);
 void web_to_surface(double clientx, double clienty, int *x, int *y, int *inside);
 void web_beep(void);
+void web_ticked(void);
 }
 
 namespace {
 
-enum { TICK_MS = 10 };
+constexpr double TICK_MS = 10;
 
 struct Web {
   bool window;
@@ -175,6 +176,7 @@ int CVPnextevent(CVevent *ev) {
       if (!W.timer || now >= W.nexttick) {
         W.nexttick = now + TICK_MS;
         in.kind = INPUT_TIMER;
+        web_ticked();
       } else if (!W.queue.empty()) {
         in = W.queue.front();
         W.queue.pop_front();

@@ -1,7 +1,8 @@
 // backend_web.js — the page's side of backend_web.cpp: the canvas, waiting
 // for input without holding the browser up, and the beep. The page gives
 // the canvas as Module.canvas and may set Module.onFrame, called after each
-// change reaches the canvas.
+// change reaches the canvas. Module.ticks and Module.beeps count the ticks
+// handed out and the beeps, for tests that wait for the program to catch up.
 mergeInto(LibraryManager.library, {
   $webCanvas: {context: null, image: null},
 
@@ -46,6 +47,10 @@ mergeInto(LibraryManager.library, {
   web_wake: function () {
     var wake = webWait.wake;
     if (wake) Promise.resolve().then(wake);
+  },
+
+  web_ticked: function () {
+    Module.ticks = (Module.ticks || 0) + 1;
   },
 
   web_to_surface: function (clientx, clienty, x, y, inside) {

@@ -1,7 +1,6 @@
 // backend_web.js — the page's side of backend_web.cpp: the canvas, waiting
 // for input without holding the browser up, and the beep. The page gives
-// the canvas as Module.canvas and may set Module.onFrame, called after each
-// change reaches the canvas. Module.ticks and Module.beeps count the ticks
+// the canvas as Module.canvas. Module.ticks and Module.beeps count the ticks
 // handed out and the beeps, for tests that wait for the program to catch up.
 mergeInto(LibraryManager.library, {
   $webCanvas: {context: null, image: null},
@@ -21,7 +20,6 @@ mergeInto(LibraryManager.library, {
       c.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480);
     }
     c.context.putImageData(c.image, 0, 0, x, y, w, h);
-    if (Module.onFrame) Module.onFrame();
   },
 
   // Sleeps through Asyncify until web_wake or the time is up. The wake comes

@@ -3,8 +3,9 @@
 //   session: log in with a typed name, point at California (the screen must
 //     equal the headless golden image), load 1960 from the Decade menu, open
 //     Quit and cancel it, then quit: output.log exact, exit status 0.
-//   fatal: Control-Q ends with status -1 and its message in error.log; after
-//     a reload the earlier session's logs are still kept.
+//   fatal: a press beside the name prompt beeps; Control-Q ends with status
+//     -1 and its message in error.log; after a reload the earlier session's
+//     logs are still kept.
 // Neither may leave an error in the page's console.
 // Usage: node web_test.mjs SITE-DIR GOLDEN.png session|fatal [ACTUAL.png]
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -172,6 +173,8 @@ const cases = {
   async fatal(page, url) {
     await page.goto(url);
     await started(page);
+    await click(page, 320, 100);  // outside the name prompt, which waits for a name
+    await poll(() => page.eval('Module.beeps === 1'), 'one beep for a press beside the name prompt');
     await logIn(page, 'Ada');
     await page.key('q', { code: 'KeyQ', keyCode: 81, ctrl: true });
     await ended(page);

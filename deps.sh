@@ -1,28 +1,56 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Relocan needs to build, run and test, when they
-# are missing. Usage: deps.sh run|test
+# are missing. Usage: deps.sh run|test|web
+#   run   the desktop program
+#   test  everything test.sh builds and runs; the browser version's packages
+#         (emscripten, chromium) are wanted, not needed: where they cannot be
+#         installed its tests report themselves skipped
+#   web   the browser version and the server of web/serve.sh
 set -euo pipefail
+mode=${1:-run}
 need=(cmake g++ pkg-config libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev xfonts-75dpi fontconfig)
-if [ "${1:-run}" = test ]; then
-  need+=(googletest libgtest-dev libbenchmark-dev zlib1g-dev xvfb xauth xdotool imagemagick nodejs
-         libgif-dev ghostscript)
-fi
-missing=()
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@"
-  else
+want=()
+case $mode in
+  test)
+    need+=(googletest libgtest-dev libbenchmark-dev zlib1g-dev xvfb xauth xdotool imagemagick nodejs
+           libgif-dev ghostscript)
+    want+=(emscripten chromium)
+    ;;
+  web) need=(cmake make emscripten nodejs) ;;
+esac
+missing() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+  done
+}
+install() {
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@"
+}
+mapfile -t needed < <(missing "${need[@]}")
+mapfile -t wanted < <(missing "${want[@]}")
+if [ "$(id -u)" -ne 0 ]; then
+  if [ ${#needed[@]} -gt 0 ]; then
     echo "Relocan needs these packages. Install them with:" >&2
-    echo "  sudo apt-get install $*" >&2
+    echo "  sudo apt-get install ${needed[*]}" >&2
     exit 1
   fi
-}
-for p in "${need[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] || as_root "${missing[@]}"
+  if [ ${#wanted[@]} -gt 0 ]; then
+    echo "The browser version's tests will be skipped; for them install:" >&2
+    echo "  sudo apt-get install ${wanted[*]}" >&2
+  fi
+elif [ $((${#needed[@]} + ${#wanted[@]})) -gt 0 ]; then
+  apt-get update -qq
+  [ ${#needed[@]} -eq 0 ] || install "${needed[@]}"
+  [ ${#wanted[@]} -eq 0 ] || install "${wanted[@]}" ||
+    echo "deps.sh: ${wanted[*]} could not be installed; the browser version's tests will be skipped" >&2
+fi
 # Some nodejs packages bring npm with them, Debian's does not.
-if [ "${1:-run}" = test ] && ! command -v npm >/dev/null 2>&1; then
-  as_root npm
+if [ "$mode" = test ] && ! command -v npm >/dev/null 2>&1; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Relocan's tests need npm: sudo apt-get install npm" >&2
+    exit 1
+  fi
+  apt-get update -qq
+  install npm
 fi

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int LIST_ROWS = 25;  // two lists of 25: every state but the selected one
 constexpr int MAP_HINTS = 3, TABLE_HINTS = 4;
 constexpr int FLOW_CLASSES = 5;
 

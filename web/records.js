@@ -4,8 +4,10 @@
 // each other's. The program's output.log and error.log (in /relocan, where
 // the data are preloaded) are links into the folder; whatever the program
 // writes there is written back to IndexedDB at once, as the desktop flushes
-// its logs. Earlier sessions are read in at the start, for the page to offer
-// every file of every session for download.
+// its logs. Screen captures (apprtn00.gif ...) are copied into the folder
+// each time the program closes one, and leave it again when the program
+// removes a capture that failed. Earlier sessions are read in at the start,
+// for the page to offer every file of every session for download.
 var records = (Module.records = {
   root: '/records',
   session: '',    // this page's folder
@@ -133,6 +135,33 @@ Module.preRun = [].concat(Module.preRun || [], function () {
       recordsPersist();
     }
     return n;
+  };
+  var capture = /^\/relocan\/apprtn[0-9][0-9]\.(bmp|gif|ps)$/;
+  var kept = function (path) {
+    return records.root + '/' + records.session + '/' + path.slice('/relocan/'.length);
+  };
+  var close = FS.close, copying = false;  // the copy itself opens and closes the capture
+  FS.close = function (stream) {
+    var path = stream.path;
+    close.apply(FS, arguments);
+    if (records.mount && !copying && capture.test(path)) {
+      copying = true;
+      try {
+        FS.writeFile(kept(path), FS.readFile(path));
+      } finally {
+        copying = false;
+      }
+      recordsPersist();
+    }
+  };
+  var unlink = FS.unlink;
+  FS.unlink = function (path) {
+    unlink.apply(FS, arguments);
+    var full = FS.cwd() === '/relocan' && path.indexOf('/') < 0 ? '/relocan/' + path : path;
+    if (records.mount && capture.test(full) && FS.analyzePath(kept(full)).exists) {
+      unlink.call(FS, kept(full));
+      recordsPersist();
+    }
   };
   addRunDependency('records');
   recordsEarlier().then(function (names) {

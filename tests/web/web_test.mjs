@@ -1,8 +1,9 @@
 // web_test.mjs — the browser version in headless Chromium, served from a
 // port of this machine, driven as a person would drive it.
 //   session: log in with a typed name, point at California (the screen must
-//     equal the headless golden image), load 1960 from the Decade menu, open
-//     Quit and cancel it, then quit: output.log exact, exit status 0.
+//     equal the headless golden image), load 1960 from the Decade menu, save
+//     a screen capture, kept with the record; open Quit and cancel it, then quit:
+//     output.log exact, exit status 0.
 //   fatal: a press beside the name prompt beeps; Control-Q ends with status
 //     -1 and its message in error.log; after a reload the earlier session's
 //     logs are still kept.
@@ -146,6 +147,16 @@ const cases = {
     await click(page, 164, 12);  // Decade
     await click(page, 174, 33);  // 1960 census
     await logHas(page, 'output.log', 'User is reading 1960 data.\n');
+
+    // File / Save a picture of the screen: the capture is kept with the
+    // session's record and offered for download.
+    await click(page, 34, 12);
+    await click(page, 44, 33);
+    await poll(() => page.eval(`Module.records.sessions().some((s) => s.current &&
+      s.files.some((f) => f.name === 'apprtn00.gif' && f.size > 0))`), 'the capture in the record');
+    await saved(page);
+    expectEqual(await page.eval(`String.fromCharCode(...Module.records.read(Module.records.session,
+      'apprtn00.gif').slice(0, 6))`), 'GIF87a', 'the capture kept');
 
     // Where the Quit window's buttons stand, over the map.
     const buttons = [250, 245, 390, 280];

@@ -46,6 +46,9 @@ extern std::string datapath, interfacefile, statesmap, statenames, statedata,
 extern int getname_on;
 extern int defaultyear;
 extern int graphfileformat;
+extern int windowscale;                 // "windowscale=": 0 automatic, 1 .. 4 that factor
+extern bool windowscale_refused;        // its value was missing or not 0 .. 4
+extern std::string windowscale_word;    // the value as read ("" when missing)
 
 void read_configuration_file(void);  // relocan.rcf into the settings (fatal on failure)
 void read_configuration(void);       // the above, then CVinterfaceinit

@@ -50,3 +50,13 @@ void expect_reported(const char *extra, const std::string &word) {
 
 TEST(WindowScaleSetting, UnknownValueIsReported) { expect_reported("windowscale= huge\n", "huge"); }
 TEST(WindowScaleSetting, MissingValueIsReported) { expect_reported("windowscale=", ""); }
+
+// What the real window must show, at every scale, after a click on
+// California's label point: the state picked into the editor.
+TEST(Golden, CaliforniaPickedOn1980) {
+  enter_program_dir();
+  run_program({type_name("Ada"), click_at(75, 166)});
+  ASSERT_LT(selected_state, NUM_STATES);
+  EXPECT_STREQ(states[selected_state].name, "California");
+  EXPECT_EQ(compare_golden("picked_1980"), "");
+}

@@ -2,9 +2,10 @@
 # Installs the Debian packages Relocan needs to build, run and test, when they
 # are missing. Usage: deps.sh run|test
 set -euo pipefail
-need=(cmake g++ pkg-config libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev xfonts-75dpi fontconfig)
+need=(cmake g++ pkg-config libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev zlib1g-dev xfonts-75dpi fontconfig)
 if [ "${1:-run}" = test ]; then
-  need+=(googletest libgtest-dev libbenchmark-dev zlib1g-dev xvfb xauth xdotool imagemagick nodejs)
+  need+=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick nodejs
+         dpkg-dev file desktop-file-utils appstream groff-base)
 fi
 missing=()
 as_root() {

@@ -12,7 +12,7 @@ TEST(WindowScaleSetting, ValuesTakenAndRefused) {
     const char *word;
   };
   const Case cases[] = {
-      {"", 0, false, ""},
+      {"", 0, false, "0"},  // the shipped file's own "windowscale= 0"
       {"windowscale= 0\n", 0, false, "0"},
       {"windowscale= 2\n", 2, false, "2"},
       {"windowscale= 4\n", 4, false, "4"},
@@ -22,7 +22,7 @@ TEST(WindowScaleSetting, ValuesTakenAndRefused) {
       {"windowscale= 5\n", 0, true, "5"},
       {"windowscale= -1\n", 0, true, "-1"},
       {"windowscale= 02\n", 0, true, "02"},
-      {"WINDOWSCALE= 2\n", 0, false, ""},  // keys are case-sensitive: ignored
+      {"WINDOWSCALE= 2\n", 0, false, "0"},  // keys are case-sensitive: ignored
       {"windowscale=", 0, true, ""},       // no value before the end of the file
   };
   for (const Case &c : cases) {

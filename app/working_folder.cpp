@@ -74,12 +74,14 @@ void ensure_link(const fs::path &at, const fs::path &to) {
     return;
   }
   fs::create_symlink(to, at, ec);
-  if (ec) throw fs::filesystem_error("cannot make the link", at, ec);
+  // Another start of the program may have made it meanwhile.
+  std::error_code again;
+  if (ec && fs::read_symlink(at, again) != to) throw fs::filesystem_error("cannot make the link", at, ec);
 }
 
 void write_new_file(const fs::path &path, const std::string &text) {
   fs::path part = path;
-  part += ".new";
+  part += ".new" + std::to_string(getpid());  // two first starts at once each write their own
   {
     std::ofstream out(part, std::ios::binary);
     out << text;

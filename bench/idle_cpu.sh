@@ -88,8 +88,8 @@ BEGIN {
   printf "idle for %d s on a virtual X server (Relocan logged in, no input):\n", s
   printf "  %-8s CPU %8.3f ms = %.4f %% of one core, %5d wake-ups = %.2f/s (%d threads)\n", "bare", bc / 1e6, 100 * bc / 1e9 / s, bw, bw / s, bt
   printf "  %-8s CPU %8.3f ms = %.4f %% of one core, %5d wake-ups = %.2f/s (%d threads)\n", "relocan", rc / 1e6, 100 * rc / 1e9 / s, rw, rw / s, rt
-  ratio = bc > 0 ? rc / bc : (rc > 0 ? 1e9 : 1)
-  printf "  CPU relocan / bare: %.2f (goal <= 1.5: %s); wake-ups %.2f/s (goal < 2: %s)\n", ratio, verdict(ratio <= 1.5), rw / s, verdict(rw / s < 2)
+  ratio = bc > 0 ? sprintf("%.2f", rc / bc) : (rc > 0 ? "infinite (the bare program used none)" : "1 (neither used any)")
+  printf "  CPU relocan / bare: %s (goal <= 1.5: %s); wake-ups %.2f/s (goal < 2: %s)\n", ratio, verdict(rc <= 1.5 * bc), rw / s, verdict(rw / s < 2)
   printf "start-up to the first complete frame, median of %d:\n", runs
   printf "  bare %.1f ms, relocan %.1f ms: %.2f x (goal <= 1.2: %s)\n", bs, rs, rs / bs, verdict(rs <= 1.2 * bs)
 }'

@@ -8,12 +8,12 @@
 #   web   the browser version and the server of web/serve.sh
 set -euo pipefail
 mode=${1:-run}
-need=(cmake g++ pkg-config libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev xfonts-75dpi fontconfig)
+need=(cmake g++ pkg-config libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev zlib1g-dev xfonts-75dpi fontconfig)
 want=()
 case $mode in
   test)
-    need+=(googletest libgtest-dev libbenchmark-dev zlib1g-dev xvfb xauth xdotool imagemagick nodejs
-           libgif-dev ghostscript)
+    need+=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick nodejs
+           libgif-dev ghostscript dpkg-dev file desktop-file-utils appstream groff-base)
     want+=(emscripten chromium)
     ;;
   web) need=(cmake make emscripten nodejs) ;;

@@ -46,6 +46,9 @@ extern std::string datapath, interfacefile, statesmap, statenames, statedata,
 extern int getname_on;
 extern int defaultyear;
 extern int graphfileformat;
+extern int windowscale;                 // "windowscale=": 0 automatic, 1 .. 4 that factor
+extern bool windowscale_refused;        // its value was missing or not 0 .. 4
+extern std::string windowscale_word;    // the value as read ("" when missing)
 
 void read_configuration_file(void);  // relocan.rcf into the settings (fatal on failure)
 void read_configuration(void);       // the above, then CVinterfaceinit
@@ -100,6 +103,14 @@ struct StartupValues {
 const StartupValues &startup_values(void);
 
 int relocan_main(void *instance, void *previnstance, const char *cmdline, int showmode);
+
+// Before anything is opened: without a relocan.rcf in the current directory,
+// an installed program (exe: its own path) moves into the user's folder
+// $XDG_DATA_HOME/relocan, making it on first start. 1 when it moved; 0 when
+// it stays (a relocan.rcf here, not installed, or the folder unusable, which
+// is said on standard output).
+int enter_working_folder(const std::string &exe);
+std::string own_executable(void);  // this program's path, "" when unknown
 void load_decade(void);
 
 // ---------------------------------------------------------------------------

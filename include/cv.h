@@ -73,6 +73,10 @@ long CVPelapsed(void);                         // milliseconds since CVPmarktime
 void CVPdelay(long ms);                        // wait ms/1000 calendar seconds
 
 void CVPcreatewindow(const char *title, void *instance, void *previnstance, int showmode);
+// Magnification of the window, set before CVPcreatewindow: 0 the largest whole
+// factor that fits the desktop, 1 .. 4 that factor. The surface, coordinates
+// and captures stay 640 x 480.
+void CVPsetwindowscale(int factor);
 int CVPnextevent(CVevent *ev);                 // next event (1)
 void CVPclose(void);                           // release the display; harmless twice
 [[noreturn]] void CVmainloop(void);            // dispatch events for ever
@@ -294,6 +298,10 @@ void processmouseinside(int x, int y);         // drag-area tracking after a mov
 void CVgetmouse(int *x, int *y);               // pointer position the dispatcher holds
 void CVsetmouse(int x, int y);                 // set it (the main loop: 320, 240)
 void CVresetdispatch(void);                    // no press, empty drag table
+// 1 when a tick carrying the pointer at (x, y) could do anything: a button is
+// held, a popup is open, a FUNCTION is enabled, or (x, y) is not the position
+// the dispatcher holds. Otherwise the platform may wait for the next event.
+int CVticksneeded(int x, int y);
 
 // Drawing relative to the current window's corner, clipped to its inside.
 void CVwline(int x1, int y1, int x2, int y2);  // line, end point left out

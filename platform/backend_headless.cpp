@@ -25,9 +25,11 @@ struct Headless {
   int mouse;
   bool window;
   HeadlessEndHook end;
+  bool skipidle;  // waits pass at once while no tick could matter
+  long skipped;   // virtual ms passed that way
 };
 
-Headless H = {{}, 0, 0, 0, 1, false, nullptr};
+Headless H = {{}, 0, 0, 0, 1, false, nullptr, false, 0};
 
 void push(InputKind kind, int x = 0, int y = 0, unsigned key = 0, long ms = 0) {
   H.queue.push_back({kind, x, y, key, ms});
@@ -44,6 +46,14 @@ void tick(long ms) {
 bool take(void) {
   Item &it = H.queue.front();
   if (it.kind == INPUT_TIMER) {
+    const CVevent *cur = current_event();
+    if (H.skipidle && it.ms > 0 && !CVticksneeded(cur->x, cur->y)) {
+      // What the real window does: sleep until the next event. Nothing can
+      // change before it, so the rest of the wait passes at once.
+      H.clock += it.ms;
+      H.skipped += it.ms;
+      it.ms = 0;
+    }
     if (it.ms <= 0) {
       H.queue.pop_front();
       return false;
@@ -85,6 +95,8 @@ void headless_clear(void) { H.queue.clear(); }
 int headless_queued(void) { return int(H.queue.size()); }
 void headless_on_end(HeadlessEndHook hook) { H.end = hook; }
 void headless_set_mouse(int present) { H.mouse = present; }
+void headless_skip_idle_ticks(int on) { H.skipidle = on != 0; }
+long headless_skipped_ms(void) { return H.skipped; }
 int headless_beeps(void) { return H.beeps; }
 long headless_clock(void) { return H.clock; }
 int headless_window_open(void) { return H.window; }
@@ -93,6 +105,9 @@ int headless_pixel(int x, int y) {
   if (x < 0 || x >= SURFACE_W || y < 0 || y >= SURFACE_H) return 0;
   return surface_pixels()[y * SURFACE_W + x];
 }
+
+// Nothing to magnify without a window.
+void CVPsetwindowscale(int) {}
 
 void CVPcreatewindow(const char *, void *, void *, int) {
   surface_open();

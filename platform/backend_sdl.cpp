@@ -1,11 +1,14 @@
 // backend_sdl.cpp — the real window: SDL2 shows the indexed surface through
-// its palette and turns SDL events into CVevents. The surface is presented
-// only when pixels changed, so idle ticks cost next to nothing.
+// its palette, magnified by whole pixels on large desktops, and turns SDL
+// events into CVevents. The surface is presented only when pixels changed,
+// and while no tick could change anything the window sleeps until the next
+// event instead of ticking.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <thread>
@@ -21,7 +24,9 @@ enum { TICK_MS = 10 };
 struct Sdl {
   bool video;             // SDL's video subsystem is up
   SDL_Window *window;
-  SDL_Surface *indexed;   // wraps the surface's bytes
+  int scalerequest;       // windowscale: 0 the largest that fits, else the factor
+  int scale;              // magnification in use
+  SDL_Surface *indexed;   // what is blitted: the surface's bytes, or their magnified copy
   unsigned paletteversion;
   bool repaint;           // a repaint is queued
   bool timer;             // the tick clock runs
@@ -32,7 +37,7 @@ struct Sdl {
   XErrorHandler xerror;   // the handler before ours
 };
 
-Sdl D = {false, nullptr, nullptr, ~0u, false, false, 0, 0, {}, false, nullptr};
+Sdl D = {false, nullptr, 0, 1, nullptr, ~0u, false, false, 0, 0, {}, false, nullptr};
 
 // SDL wakes its own wait with a message sent to the window over a second
 // connection. One still in flight when the window is destroyed fails, and
@@ -58,6 +63,21 @@ void load_palette(void) {
   D.paletteversion = surface_palette_version();
 }
 
+// Each surface pixel of the rectangle becomes a scale x scale block of the
+// magnified copy: nearest neighbour, so nothing is ever blurred.
+void magnify(const SurfaceRect &r) {
+  const int k = D.scale;
+  const uint8_t *src = surface_pixels();
+  uint8_t *dst = static_cast<uint8_t *>(D.indexed->pixels);
+  const size_t pitch = size_t(D.indexed->pitch), n = size_t(r.x1 - r.x0) * k;
+  for (int y = r.y0; y < r.y1; y++) {
+    uint8_t *row = dst + size_t(y) * k * pitch + size_t(r.x0) * k;
+    const uint8_t *in = src + size_t(y) * SURFACE_W;
+    for (int x = r.x0; x < r.x1; x++) std::memset(row + size_t(x - r.x0) * k, in[x], size_t(k));
+    for (int i = 1; i < k; i++) std::memcpy(row + i * pitch, row, n);
+  }
+}
+
 }  // namespace
 
 void backend_present(void) {
@@ -67,7 +87,9 @@ void backend_present(void) {
   if (!surface_take_dirty(&r)) return;
   SDL_Surface *screen = SDL_GetWindowSurface(D.window);
   if (!screen) return;
-  SDL_Rect rect = {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+  if (D.scale > 1) magnify(r);
+  const int k = D.scale;
+  SDL_Rect rect = {r.x0 * k, r.y0 * k, (r.x1 - r.x0) * k, (r.y1 - r.y0) * k};
   SDL_Rect dest = rect;
   SDL_BlitSurface(D.indexed, &rect, screen, &dest);
   SDL_UpdateWindowSurfaceRects(D.window, &rect, 1);
@@ -113,13 +135,13 @@ InputRecord translate(const SDL_Event &e) {
     case SDL_MOUSEBUTTONUP:
       in.kind = e.type == SDL_MOUSEBUTTONDOWN ? INPUT_BUTTONDOWN : INPUT_BUTTONUP;
       in.button = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 3;
-      in.x = e.button.x;
-      in.y = e.button.y;
+      in.x = unscale(e.button.x, D.scale);
+      in.y = unscale(e.button.y, D.scale);
       break;
     case SDL_MOUSEMOTION:
       in.kind = INPUT_MOTION;
-      in.x = e.motion.x;
-      in.y = e.motion.y;
+      in.x = unscale(e.motion.x, D.scale);
+      in.y = unscale(e.motion.y, D.scale);
       break;
     case SDL_KEYDOWN:
       in.kind = INPUT_KEYDOWN;
@@ -143,6 +165,8 @@ InputRecord translate(const SDL_Event &e) {
 
 }  // namespace
 
+void CVPsetwindowscale(int factor) { D.scalerequest = factor >= 1 && factor <= 4 ? factor : 0; }
+
 void CVPcreatewindow(const char *title, void *, void *, int) {
   // On X11 an accelerated framebuffer goes through OpenGL, which costs ten
   // times as much per present as the plain one.
@@ -153,21 +177,37 @@ void CVPcreatewindow(const char *title, void *, void *, int) {
   D.video = true;
   SDL_DisplayMode desktop;
   if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = desktop.h = 0;
+  // The magnification must fit beside panels and docks, so it is chosen
+  // from the usable area; the frame is only known once the window is shown.
+  SDL_Rect usable = {0, 0, desktop.w, desktop.h};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, desktop.w, desktop.h};
+  D.scale = D.scalerequest ? D.scalerequest : fitting_scale(usable.w, usable.h, 0, 0);
   D.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                              SURFACE_W, SURFACE_H, SDL_WINDOW_HIDDEN);
+                              SURFACE_W * D.scale, SURFACE_H * D.scale, SDL_WINDOW_HIDDEN);
   if (!D.window) CVerror(-1, "Can't create the window: %s\n", SDL_GetError());
   SDL_ShowWindow(D.window);
   int top = 0, left = 0, bottom = 0, right = 0;
   if (SDL_GetWindowBordersSize(D.window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  if (!D.scalerequest) {
+    int fit = fitting_scale(usable.w, usable.h, left + right, top + bottom);
+    if (fit != D.scale) {
+      D.scale = fit;
+      SDL_SetWindowSize(D.window, SURFACE_W * fit, SURFACE_H * fit);
+    }
+  }
   if (desktop.w > 0) {
     // SDL places the inside; the frame is measured and centred with it.
-    WindowPlacement p = centre_window(desktop.w, desktop.h, left + right, top + bottom);
+    WindowPlacement p = centre_window(desktop.w, desktop.h, left + right, top + bottom, D.scale);
     SDL_SetWindowPosition(D.window, p.x + left, p.y + top);
   }
   D.repaint = true;
   surface_open();
-  D.indexed = SDL_CreateRGBSurfaceWithFormatFrom(surface_pixels(), SURFACE_W, SURFACE_H, 8,
-                                                 SURFACE_W, SDL_PIXELFORMAT_INDEX8);
+  if (D.scale == 1)
+    D.indexed = SDL_CreateRGBSurfaceWithFormatFrom(surface_pixels(), SURFACE_W, SURFACE_H, 8,
+                                                   SURFACE_W, SDL_PIXELFORMAT_INDEX8);
+  else
+    D.indexed = SDL_CreateRGBSurfaceWithFormat(0, SURFACE_W * D.scale, SURFACE_H * D.scale, 8,
+                                               SDL_PIXELFORMAT_INDEX8);
   if (!D.indexed) CVerror(-1, "Can't allocate row bitmap.\n");
   D.paletteversion = ~surface_palette_version();
   D.nexttick = SDL_GetTicks() + TICK_MS;
@@ -177,7 +217,8 @@ void CVPcreatewindow(const char *title, void *, void *, int) {
 int CVPnextevent(CVevent *ev) {
   CVevent *cur = current_event();
   for (;;) {
-    backend_present();
+    // A queued repaint draws everything again: nothing to show before it.
+    if (!D.repaint) backend_present();
     InputRecord in{};
     if (D.repaint) {
       D.repaint = false;
@@ -189,8 +230,14 @@ int CVPnextevent(CVevent *ev) {
     } else {
       Uint32 now = SDL_GetTicks();
       SDL_Event e;
-      // The timer: one tick when 10 ms have passed, never a backlog.
-      if (!D.timer || Sint32(now - D.nexttick) >= 0) {
+      if (D.timer && !CVticksneeded(cur->x, cur->y)) {
+        // No tick could change anything: sleep until the window system has
+        // news, then tick again from that moment if the news needs it.
+        if (!SDL_WaitEvent(&e)) continue;
+        in = translate(e);
+        D.nexttick = SDL_GetTicks() + TICK_MS;
+      } else if (!D.timer || Sint32(now - D.nexttick) >= 0) {
+        // The timer: one tick when 10 ms have passed, never a backlog.
         D.nexttick = now + TICK_MS;
         in.kind = INPUT_TIMER;
       } else if (SDL_WaitEventTimeout(&e, int(D.nexttick - now))) {
@@ -213,6 +260,7 @@ void CVPclose(void) {
   D.text.clear();
   if (D.indexed) SDL_FreeSurface(D.indexed);
   D.indexed = nullptr;
+  D.scale = 1;
   if (D.window) SDL_DestroyWindow(D.window);
   D.window = nullptr;
   if (D.video) SDL_Quit();

@@ -148,6 +148,9 @@ void backend_present(void) {
   web_put_pixels(W.rgba, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
 }
 
+// The page magnifies the canvas to fit the browser window by itself.
+void CVPsetwindowscale(int) {}
+
 void CVPcreatewindow(const char *title, void *, void *, int) {
   web_open_canvas(title ? title : "");
   surface_open();

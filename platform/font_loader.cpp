@@ -3,6 +3,8 @@
 // The X11 bitmap Helvetica is preferred; fontconfig hides bitmap fonts by
 // default, so our own configuration accepts that one family and lets
 // everything else fall back to a scalable sans.
+#include <cstdlib>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <fontconfig/fontconfig.h>
@@ -107,19 +109,56 @@ bool load_both(FcConfig *cfg, FT_Library lib, Font fonts[2], FontFace faces[2]) 
   return true;
 }
 
+// Only the folders where the bitmap fonts are installed (Debian's, then the
+// older X11 one), with the system's font caches: reading the whole system
+// configuration costs more than the rest of the start-up together.
+const char *const bitmap_folders =
+    "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
+    "<dir>/usr/share/fonts/X11/75dpi</dir><dir>/usr/share/X11/fonts/75dpi</dir>"
+    "<cachedir>/var/cache/fontconfig</cachedir><cachedir prefix=\"xdg\">fontconfig</cachedir>"
+    "</fontconfig>";
+
+// A configuration with the bitmap Helvetica accepted; null if it has none.
+FcConfig *make_config(bool whole_system) {
+  FcConfig *cfg = whole_system ? FcInitLoadConfig() : FcConfigCreate();
+  if (!cfg) return nullptr;
+  if (!whole_system)
+    FcConfigParseAndLoadFromMemory(cfg, reinterpret_cast<const FcChar8 *>(bitmap_folders), FcFalse);
+  FcConfigParseAndLoadFromMemory(cfg, reinterpret_cast<const FcChar8 *>(accept_bitmap_helvetica),
+                                 FcFalse);
+  FcConfigBuildFonts(cfg);
+  return cfg;
+}
+
+bool has_bitmap_helvetica(FcConfig *cfg) {
+  FcPattern *pat = FcNameParse(reinterpret_cast<const FcChar8 *>("Helvetica:scalable=false"));
+  FcObjectSet *os = FcObjectSetBuild(FC_FILE, nullptr);
+  FcFontSet *set = pat && os ? FcFontList(cfg, pat, os) : nullptr;
+  bool found = set && set->nfont > 0;
+  if (set) FcFontSetDestroy(set);
+  if (os) FcObjectSetDestroy(os);
+  if (pat) FcPatternDestroy(pat);
+  return found;
+}
+
 }  // namespace
 
 bool fonts_load(Font fonts[2], FontFace faces[2]) {
-  FcConfig *cfg = FcInitLoadConfig();
   FT_Library lib = nullptr;
-  bool ok = cfg && !FT_Init_FreeType(&lib);
+  bool ok = !FT_Init_FreeType(&lib);
   if (ok) {
-    FcConfigParseAndLoadFromMemory(cfg, reinterpret_cast<const FcChar8 *>(accept_bitmap_helvetica),
-                                   FcFalse);
-    FcConfigBuildFonts(cfg);
-    ok = load_both(cfg, lib, fonts, faces);
+    // The bitmap folders alone when they hold the font; the whole system's
+    // fonts, with its fallbacks, otherwise or when a configuration is named.
+    bool named = std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH");
+    FcConfig *cfg = named ? nullptr : make_config(false);
+    if (cfg && !has_bitmap_helvetica(cfg)) {
+      FcConfigDestroy(cfg);
+      cfg = nullptr;
+    }
+    if (!cfg) cfg = make_config(true);
+    ok = cfg && load_both(cfg, lib, fonts, faces);
+    if (cfg) FcConfigDestroy(cfg);
   }
   if (lib) FT_Done_FreeType(lib);
-  if (cfg) FcConfigDestroy(cfg);
   return ok;
 }

@@ -109,13 +109,24 @@ std::vector<uint8_t> text_keys(const char *utf8) {
   return keys;
 }
 
-WindowPlacement centre_window(int desktopw, int desktoph, int framew, int frameh) {
+WindowPlacement centre_window(int desktopw, int desktoph, int framew, int frameh, int scale) {
   WindowPlacement p;
-  p.w = SURFACE_W + framew;
-  p.h = SURFACE_H + frameh;
+  p.w = SURFACE_W * scale + framew;
+  p.h = SURFACE_H * scale + frameh;
   p.x = (desktopw - p.w) / 2;
   p.y = (desktoph - p.h) / 2;
   return p;
+}
+
+int fitting_scale(int areaw, int areah, int framew, int frameh) {
+  int k = 1;
+  while (SURFACE_W * (k + 1) + framew <= areaw && SURFACE_H * (k + 1) + frameh <= areah) k++;
+  return k;
+}
+
+int unscale(int v, int scale) {
+  if (scale <= 1) return v;
+  return v >= 0 ? v / scale : -((-v + scale - 1) / scale);
 }
 
 CVevent *current_event(void) { return &I.current; }

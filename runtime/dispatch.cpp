@@ -229,6 +229,14 @@ void CVresetdispatch(void) {
   for (DragEntry &e : D.dragtable) e = DragEntry{};
 }
 
+int CVticksneeded(int x, int y) {
+  if (D.press.down || openpopup >= 0) return 1;
+  if (x != D.mousex || y != D.mousey) return 1;
+  for (int i = 0; i < nFunctions; i++)
+    if (Functions[i].enabled) return 1;
+  return 0;
+}
+
 void processmouseinside(int x, int y) {
   int saved = curwin;
   for (DragEntry &e : D.dragtable) {

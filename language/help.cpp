@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cv.h"
+#include "load.h"
 
 namespace {
 
@@ -155,3 +156,5 @@ void CVshowversion(const char *path) {
   CVPsetfont(oldfont);
   CVPsetcolor(oldcolor);
 }
+
+void forgetversion(void) { H.versionline.clear(); }

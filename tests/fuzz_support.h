@@ -79,3 +79,15 @@ inline std::string fuzz_read_file(const std::string &path) {
   std::fclose(f);
   return text;
 }
+
+// Each target's own set-up, run in its directory once before the first
+// input, so that nothing it sets up is taken for a leak of an input. This
+// header is included by the one source file of each target.
+void fuzz_setup(void);
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+  fuzz_absolute_paths(argc, argv);
+  fuzz_enter_workdir();
+  fuzz_setup();
+  return 0;
+}

@@ -42,24 +42,6 @@ void use_shipped_settings(void) {
 
 std::string originals[LOADERS][4];
 
-void setup() {
-  fuzz_enter_workdir();
-  for (int l = 0; l < LOADERS; l++)
-    for (int k = 0; k < 4; k++) {
-      std::string name = file_of(Loader(l), decades[k]);
-      originals[l][k] = fuzz_read_file(RELOCAN_DATA_DIR "/" + name);
-      fuzz_write_file(name, reinterpret_cast<const uint8_t *>(originals[l][k].data()),
-                      originals[l][k].size());
-    }
-  use_shipped_settings();
-  data_year = 1980;
-  load_state_names();
-  load_decade();
-  std::memcpy(shipped.states, states, sizeof states);
-  std::memcpy(shipped.migration, migration_table, sizeof migration_table);
-  std::memcpy(shipped.state_of_code, state_of_code, sizeof state_of_code);
-}
-
 void restore_records(void) {
   std::memcpy(states, shipped.states, sizeof states);
   std::memcpy(migration_table, shipped.migration, sizeof migration_table);
@@ -83,12 +65,21 @@ void load(Loader loader) {
 
 }  // namespace
 
-// Set up once before the first input, so that nothing set up is taken for
-// a leak of an input.
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
-  fuzz_absolute_paths(argc, argv);
-  setup();
-  return 0;
+void fuzz_setup(void) {
+  for (int l = 0; l < LOADERS; l++)
+    for (int k = 0; k < 4; k++) {
+      std::string name = file_of(Loader(l), decades[k]);
+      originals[l][k] = fuzz_read_file(RELOCAN_DATA_DIR "/" + name);
+      fuzz_write_file(name, reinterpret_cast<const uint8_t *>(originals[l][k].data()),
+                      originals[l][k].size());
+    }
+  use_shipped_settings();
+  data_year = 1980;
+  load_state_names();
+  load_decade();
+  std::memcpy(shipped.states, states, sizeof states);
+  std::memcpy(shipped.migration, migration_table, sizeof migration_table);
+  std::memcpy(shipped.state_of_code, state_of_code, sizeof state_of_code);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

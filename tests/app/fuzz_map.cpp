@@ -74,15 +74,6 @@ constexpr uint8_t BORDER = 99;
 uint8_t colours[COLOUR_TABLE];
 int map_x, map_y;  // the picture's corner inside "mapwin"
 
-void setup() {
-  fuzz_enter_workdir();
-  for (int k = 0; k < COLOUR_TABLE; k++) colours[k] = uint8_t(k);
-  CVsetcommands(app_commands, app_command_count);
-  CVinterfaceinit("Relocan", RELOCAN_DATA_DIR "/relocan.ui", BSTORE, "wt", 16, nullptr, nullptr,
-                  "", 0);
-  CVgetfield("mapbounds", &map_x, &map_y, nullptr, nullptr, nullptr);
-}
-
 bool is_state(int v) { return v >= 1 && v <= 56; }
 
 void check_drawing(const Reference &ref) {
@@ -101,12 +92,12 @@ void check_drawing(const Reference &ref) {
 
 }  // namespace
 
-// Set up once before the first input, so that nothing set up is taken for
-// a leak of an input.
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
-  fuzz_absolute_paths(argc, argv);
-  setup();
-  return 0;
+void fuzz_setup(void) {
+  for (int k = 0; k < COLOUR_TABLE; k++) colours[k] = uint8_t(k);
+  CVsetcommands(app_commands, app_command_count);
+  CVinterfaceinit("Relocan", RELOCAN_DATA_DIR "/relocan.ui", BSTORE, "wt", 16, nullptr, nullptr,
+                  "", 0);
+  CVgetfield("mapbounds", &map_x, &map_y, nullptr, nullptr, nullptr);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

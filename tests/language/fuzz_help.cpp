@@ -10,13 +10,6 @@
 
 namespace {
 
-void setup() {
-  fuzz_enter_workdir();
-  CVsetcommands(app_commands, app_command_count);
-  CVinterfaceinit("Relocan", RELOCAN_DATA_DIR "/relocan.ui", BSTORE, "wt", 16, nullptr, nullptr,
-                  "", 0);
-}
-
 int state_of(const char *button) {
   int w = getname(Win, sizeof(CVwindow), nWin, "help", "window");
   return Win[w].wb[getname(Win[w].wb, sizeof(CVbutton), Win[w].nwb, button, "button")].state;
@@ -24,12 +17,10 @@ int state_of(const char *button) {
 
 }  // namespace
 
-// Set up once before the first input, so that nothing set up is taken for
-// a leak of an input.
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
-  fuzz_absolute_paths(argc, argv);
-  setup();
-  return 0;
+void fuzz_setup(void) {
+  CVsetcommands(app_commands, app_command_count);
+  CVinterfaceinit("Relocan", RELOCAN_DATA_DIR "/relocan.ui", BSTORE, "wt", 16, nullptr, nullptr,
+                  "", 0);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

@@ -8,19 +8,10 @@ namespace {
 int command(const char *, int, int, int) { return 0; }
 const CVcommand commands[] = {{"a", command}, {"b", command}, {"pick", command}, {"startup", command}};
 
-void setup() {
-  fuzz_enter_workdir();
-  CVsetcommands(commands, 4);
-}
-
 }  // namespace
 
-// Set up once before the first input, so that nothing set up is taken for
-// a leak of an input.
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
-  fuzz_absolute_paths(argc, argv);
-  setup();
-  return 0;
+void fuzz_setup(void) {
+  CVsetcommands(commands, 4);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

@@ -168,8 +168,10 @@ bool read_migtable(void) {
       int dst = record_of(mig_order[j]);
       if (src == NO_RECORD || dst == NO_RECORD) continue;
       migration_table[src][dst] = m;
-      states[src].net_migration -= m;
-      states[dst].net_migration += m;
+      // A damaged file may repeat codes or blocks: the nets stop at the ends
+      // of their range instead of overflowing.
+      states[src].net_migration = clamp_int32(int64_t(states[src].net_migration) - m);
+      states[dst].net_migration = clamp_int32(int64_t(states[dst].net_migration) + m);
     }
   }
   return true;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cv.h"
+#include "load.h"
 
 namespace {
 
@@ -191,3 +192,5 @@ void CVshowversion(const char *path) {
   CVPsetfont(oldfont);
   CVPsetcolor(oldcolor);
 }
+
+void forgetversion(void) { H.versionline.clear(); }

@@ -2,6 +2,7 @@
 // and their items, and fields.
 #include "grammar.h"
 
+#include "drawing_state.h"
 #include "scanner.h"
 
 // statement -> FUNCTION "(" name number number ")"
@@ -97,10 +98,9 @@ void popup_statement(void) {
 
 // Items widen their popup to the bold text width plus margins.
 static void widenpopup(CVpopup &m, const char *itemtext) {
-  int font = CVPgetfont();
+  DrawingGuard guard(KEEP_FONT);
   CVPsetfont(15);
   int w = CVPtextwidth(itemtext) + 10 + (m.checks ? 10 : 0);
-  CVPsetfont(font);
   if (w > m.w) m.w = w;
 }
 

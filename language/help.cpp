@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cv.h"
+#include "drawing_state.h"
 
 namespace {
 
@@ -102,8 +103,7 @@ void setbuttons(bool ended, bool firstpage) {
 }  // namespace
 
 int CVshowhelppage(const char *path, int mode, int usebstore, int hint) {
-  int oldfont = CVPgetfont();
-  int oldcolor = CVPgetcolor();
+  DrawingGuard guard(KEEP_FONT | KEEP_COLOR);
   CVshowhint(hint);
   switch (mode) {
     case 0:
@@ -124,10 +124,6 @@ int CVshowhelppage(const char *path, int mode, int usebstore, int hint) {
     default:
       break;
   }
-  auto restore = [&] {
-    CVPsetfont(oldfont);
-    CVPsetcolor(oldcolor);
-  };
   TextFile f{CVopenfile(path, "r")};
   if (!f.f) {
     CVdisablebutton("help", "helpnext", 1);
@@ -135,7 +131,6 @@ int CVshowhelppage(const char *path, int mode, int usebstore, int hint) {
     CVPsetfont(10);
     CVPsetcolor(Win[curwin].fg);
     CVwwrite(15, 13, "Unable to open this help file");
-    restore();
     return 0;
   }
   bool ended = false, formfeed = false;
@@ -149,7 +144,6 @@ int CVshowhelppage(const char *path, int mode, int usebstore, int hint) {
   setbuttons(ended, H.helppage == 0);
   H.helppage++;
   fclose(f.f);
-  restore();
   return 1;
 }
 
@@ -177,9 +171,7 @@ void CVshowversion(const char *path) {
     }
   }
   if (H.versionline.empty()) return;
-  int win = curwin;
-  int oldfont = CVPgetfont();
-  int oldcolor = CVPgetcolor();
+  DrawingGuard guard(KEEP_WINDOW | KEEP_FONT | KEEP_COLOR);
   int x = 0, y = 0;
   uint8_t color = 0;
   CVgetfield("VERSION", &x, &y, nullptr, nullptr, &color);
@@ -187,7 +179,4 @@ void CVshowversion(const char *path) {
   CVPsetfont(10);
   CVPsetcolor(color);
   CVwwrite(x, y + CVPfontascent(), drawable(H.versionline).c_str());
-  CVselectwindow(win);
-  CVPsetfont(oldfont);
-  CVPsetcolor(oldcolor);
 }

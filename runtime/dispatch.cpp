@@ -2,6 +2,7 @@
 // buttons, auto-repeat, drag areas, choosing from popups, keys, and the
 // interface file's functions after every event.
 #include "cv.h"
+#include "drawing_state.h"
 #include "runtime.h"
 
 namespace {
@@ -47,21 +48,15 @@ void dragcall(int w, int b, int code, bool withname) {
 }
 
 void redraw() {
-  int color = CVPgetcolor();
-  int width = CVPgetlinewidth();
-  int win = curwin;
+  DrawingGuard guard(KEEP_COLOR | KEEP_WIDTH | KEEP_WINDOW);
   if (redrawhook != nullptr)
     redrawhook(nullptr, 0, 0, 0);
   else
     CVredrawall();
   if (openpopup >= 0) {
-    int font = CVPgetfont();
+    DrawingGuard font(KEEP_FONT);
     draw_popup(openpopup);
-    CVPsetfont(font);
   }
-  CVselectwindow(win);
-  CVPsetcolor(color);
-  CVPsetlinewidth(width);
 }
 
 void press() {
@@ -230,7 +225,7 @@ void CVresetdispatch(void) {
 }
 
 void processmouseinside(int x, int y) {
-  int saved = curwin;
+  DrawingGuard guard(KEEP_WINDOW);
   for (DragEntry &e : D.dragtable) {
     if (e.win < 0) continue;
     if (Win[e.win].level != toplevel) {
@@ -262,7 +257,6 @@ void processmouseinside(int x, int y) {
       call(btn.func, nullptr, x - (Win[w].x + btn.x), y - (Win[w].y + btn.y), 4);
     }
   }
-  CVselectwindow(saved);
 }
 
 void CVdispatchevent(CVevent *ev) {

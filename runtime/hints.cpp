@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cv.h"
+#include "drawing_state.h"
 
 namespace {
 struct Hints {
@@ -23,9 +24,7 @@ void CVshowhint(int n) {
     H.prevhint = H.hintgroup;
     H.hintgroup = n;
   }
-  int win = curwin;
-  int color = CVPgetcolor();
-  int font = CVPgetfont();
+  DrawingGuard guard(KEEP_WINDOW | KEEP_COLOR | KEEP_FONT);
   if (n > 0) {
     CVredrawwindow("message");
     CVPsetfont(15);
@@ -36,9 +35,6 @@ void CVshowhint(int n) {
       CVwwritemsg(25, 12 + 10 * k, name);
     }
   }
-  CVselectwindow(win);
-  CVPsetcolor(color);
-  CVPsetfont(font);
 }
 
 int CVcurrenthint(void) { return H.hintgroup; }

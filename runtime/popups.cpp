@@ -2,6 +2,7 @@
 // items and their check marks, closing, rows under the pointer, the hover
 // band and toggling checks.
 #include "cv.h"
+#include "drawing_state.h"
 #include "runtime.h"
 
 namespace {
@@ -47,9 +48,7 @@ void draw_popup(int p) {
 
 void CVopenpopup(int p) {
   CVpopup &pop = Popups[p];
-  int font = CVPgetfont();
-  int color = CVPgetcolor();
-  int width = CVPgetlinewidth();
+  DrawingGuard guard(KEEP_PEN);
   CVPsetlinewidth(1);
   P.savedwin = curwin;
   CVsetwindow("root");
@@ -63,9 +62,6 @@ void CVopenpopup(int p) {
     CVerror(-1, "Error putting Popupwindow into backing store: %d %d %d %d\n", pop.x, pop.y,
             pop.w, pop.h);
   draw_popup(p);
-  CVPsetfont(font);
-  CVPsetcolor(color);
-  CVPsetlinewidth(width);
 }
 
 void CVclosepopup(void) {
@@ -84,15 +80,12 @@ void CVclosepopup(void) {
 void CVdrawmenuitem(int p, int i, int row) {
   const CVpopup &pop = Popups[p];
   const CVmenuitem &it = pop.item[i];
-  int font = CVPgetfont();
-  int color = CVPgetcolor();
+  DrawingGuard guard(KEEP_FONT | KEEP_COLOR);
   CVPsetcolor(it.state == 1 ? pop.oncolor : pop.offcolor);
   CVPsetfont(15);
   int base = pop.y + 15 + 15 * row;
   CVPtext(pop.x + (pop.checks ? 16 : 6), base, it.text);
   if (it.checked) CVPtext(pop.x + 6, base, "*");
-  CVPsetfont(font);
-  CVPsetcolor(color);
 }
 
 int CVmenurow(int y, int p) { return (y - Popups[p].y - 3) / 15; }

@@ -10,12 +10,13 @@
 #include <cstring>
 #include <utility>
 
-static struct {
+// The parser's state and the allocation test hook.
+static struct Grammar {
   ParserState parser;
   int allocsleft = -1;  // test hook: allocations until one fails, -1 never
-} G;
+} grammar;
 
-ParserState &parser(void) { return G.parser; }
+ParserState &parser(void) { return grammar.parser; }
 
 namespace {
 const char *const changedfile = "Interface file changed between the two passes.\n";
@@ -39,10 +40,10 @@ void checkfilled(void) {
 }
 
 void parsereset(bool filling) {
-  std::vector<std::string> popupnames = std::move(G.parser.popupnames);
-  G.parser = ParserState{};
-  G.parser.filling = filling;
-  if (filling) G.parser.popupnames = std::move(popupnames);
+  std::vector<std::string> popupnames = std::move(grammar.parser.popupnames);
+  grammar.parser = ParserState{};
+  grammar.parser.filling = filling;
+  if (filling) grammar.parser.popupnames = std::move(popupnames);
 }
 
 // Names and paths have no length limit, so the message is sized to fit.
@@ -91,13 +92,13 @@ bool optional(int token) {
 }
 
 static bool allocfails(void) {
-  if (G.allocsleft < 0) return false;
-  if (G.allocsleft == 0) return true;
-  G.allocsleft--;
+  if (grammar.allocsleft < 0) return false;
+  if (grammar.allocsleft == 0) return true;
+  grammar.allocsleft--;
   return false;
 }
 
-void failallocafter(int n) { G.allocsleft = n; }
+void failallocafter(int n) { grammar.allocsleft = n; }
 
 char *copytext(const std::string &s) {
   if (allocfails()) return nullptr;
@@ -161,7 +162,7 @@ static void statement(int t) {
 void parse(void) {
   for (int t = scan(); t != TK_EOF; t = scan()) {
     statement(t);
-    G.parser.statements++;
+    grammar.parser.statements++;
   }
-  if (G.parser.statements == 0) scanerror("parse error");
+  if (grammar.parser.statements == 0) scanerror("parse error");
 }

@@ -17,7 +17,7 @@ struct Help {
   int helppage = 0;        // pages before the next one to show
   std::string versionline; // empty until the version file gave a line
 };
-Help H;
+Help help;
 
 // Help and version files are read as text: a carriage return before a line
 // feed is part of the line end, so files with either line end read alike.
@@ -108,17 +108,17 @@ int CVshowhelppage(const char *path, int mode, int usebstore, int hint) {
   switch (mode) {
     case 0:
       CVopenwindow("help", usebstore, 1);
-      H.helppage = 0;
+      help.helppage = 0;
       break;
     case 1:
       CVredrawwindow("help");
       break;
     case 2:
-      H.helppage = H.helppage > 2 ? H.helppage - 2 : 0;
+      help.helppage = help.helppage > 2 ? help.helppage - 2 : 0;
       CVredrawwindow("help");
       break;
     case 3:
-      H.helppage = H.helppage > 1 ? H.helppage - 1 : 0;
+      help.helppage = help.helppage > 1 ? help.helppage - 1 : 0;
       CVredrawwindow("help");
       break;
     default:
@@ -134,21 +134,21 @@ int CVshowhelppage(const char *path, int mode, int usebstore, int hint) {
     return 0;
   }
   bool ended = false, formfeed = false;
-  for (int p = 0; p < H.helppage && !ended; p++) readpage(f, ended, formfeed, [](int, const std::string &) {});
+  for (int p = 0; p < help.helppage && !ended; p++) readpage(f, ended, formfeed, [](int, const std::string &) {});
   CVPsetfont(10);
   CVPsetcolor(Win[curwin].fg);
   int n = readpage(f, ended, formfeed, [](int k, const std::string &line) {
     CVwwrite(15, 13 * (k + 1), drawable(line).c_str());
   });
   if (n == HELPROWS && !formfeed && !ended && readchar(f) == EOF) ended = true;
-  setbuttons(ended, H.helppage == 0);
-  H.helppage++;
+  setbuttons(ended, help.helppage == 0);
+  help.helppage++;
   fclose(f.f);
   return 1;
 }
 
 void CVshowversion(const char *path) {
-  if (H.versionline.empty()) {
+  if (help.versionline.empty()) {
     TextFile f{CVopenfile(path, "r")};
     if (!f.f) {
       CVerror(0, "Can't open version file |%s|\n", path);
@@ -163,14 +163,14 @@ void CVshowversion(const char *path) {
           if (c == '\n') break;
         }
         if (line.compare(0, 7, "Version") == 0) {
-          H.versionline = line;
+          help.versionline = line;
           break;
         }
       }
       fclose(f.f);
     }
   }
-  if (H.versionline.empty()) return;
+  if (help.versionline.empty()) return;
   DrawingGuard guard(KEEP_WINDOW | KEEP_FONT | KEEP_COLOR);
   int x = 0, y = 0;
   uint8_t color = 0;
@@ -178,5 +178,5 @@ void CVshowversion(const char *path) {
   CVsetwindow("root");
   CVPsetfont(10);
   CVPsetcolor(color);
-  CVwwrite(x, y + CVPfontascent(), drawable(H.versionline).c_str());
+  CVwwrite(x, y + CVPfontascent(), drawable(help.versionline).c_str());
 }

@@ -31,7 +31,7 @@ struct Dispatch {
   DragEntry dragtable[MAXDRAG];
   int hint = -1;  // hint group when a button was last released
 };
-Dispatch D;
+Dispatch dispatch;
 
 CVbutton &button(int w, int b) { return Win[w].wb[b]; }
 
@@ -42,8 +42,8 @@ void call(CVcommandfunc f, const char *name, int x, int y, int code) {
 // A drag area's callback gets the pointer relative to the area's corner.
 void dragcall(int w, int b, int code, bool withname) {
   const CVbutton &btn = button(w, b);
-  int x = D.mousex - (Win[w].x + btn.x);
-  int y = D.mousey - (Win[w].y + btn.y);
+  int x = dispatch.mousex - (Win[w].x + btn.x);
+  int y = dispatch.mousey - (Win[w].y + btn.y);
   call(btn.func, withname ? btn.name : nullptr, x, y, code);
 }
 
@@ -60,7 +60,7 @@ void redraw() {
 }
 
 void press() {
-  Press &p = D.press;
+  Press &p = dispatch.press;
   if (p.down) return;
   if (openpopup >= 0) {
     p.down = true;  // the menu is handled at the release
@@ -70,7 +70,7 @@ void press() {
   for (int w = 0; w < nWin; w++) {
     if (Win[w].level != toplevel) continue;
     for (int b = 0; b < Win[w].nwb; b++)
-      if (inside_button(w, b, D.mousex, D.mousey) && button(w, b).state == 1) fw = w, fb = b;
+      if (inside_button(w, b, dispatch.mousex, dispatch.mousey) && button(w, b).state == 1) fw = w, fb = b;
   }
   if (fw < 0) {
     CVPbeep();
@@ -83,8 +83,8 @@ void press() {
   p.btn = fb;
   const CVbutton &btn = button(fw, fb);
   if (btn.dragarea) {
-    p.pressx = D.mousex;
-    p.pressy = D.mousey;
+    p.pressx = dispatch.mousex;
+    p.pressy = dispatch.mousey;
     p.moved = false;  // a release after a disabled drag must not leak into this one
   } else {
     p.highlighted = true;
@@ -97,10 +97,10 @@ void press() {
 void choose(int p) {
   CVpopup &pop = Popups[p];
   int item = -1;
-  if (pop.x <= D.mousex && D.mousex <= pop.x + pop.w && pop.y <= D.mousey &&
-      D.mousey <= pop.y + pop.h)
-    item = CVmenuitemat(D.mousey, p);
-  if (D.mousey <= pop.y + 1 || item < 0 || item >= pop.nitems) {
+  if (pop.x <= dispatch.mousex && dispatch.mousex <= pop.x + pop.w && pop.y <= dispatch.mousey &&
+      dispatch.mousey <= pop.y + pop.h)
+    item = CVmenuitemat(dispatch.mousey, p);
+  if (dispatch.mousey <= pop.y + 1 || item < 0 || item >= pop.nitems) {
     CVclosepopup();
     call(pop.func, nullptr, 0, 0, 0);
     return;
@@ -119,7 +119,7 @@ void choose(int p) {
 }
 
 void release() {
-  Press &p = D.press;
+  Press &p = dispatch.press;
   if (!p.down) return;
   p.down = false;
   int w = p.win, b = p.btn;
@@ -130,7 +130,7 @@ void release() {
   }
   if (w < 0 || button(w, b).state != 1) return;
   const CVbutton &btn = button(w, b);
-  bool inside = inside_button(w, b, D.mousex, D.mousey);
+  bool inside = inside_button(w, b, dispatch.mousex, dispatch.mousey);
   if (btn.dragarea) {
     if (p.moved) {
       p.moved = false;
@@ -146,7 +146,7 @@ void release() {
   }
   if (!inside) return;
   CVselectwindow(p.prevwin);
-  D.hint = CVcurrenthint();
+  dispatch.hint = CVcurrenthint();
   call(btn.func, btn.name, 0, 0, 0);
   if (btn.popup != -1) CVopenpopup(btn.popup);
 }
@@ -167,11 +167,11 @@ void autorepeat(Press &p, const CVbutton &btn) {
 }
 
 void tick() {
-  Press &p = D.press;
+  Press &p = dispatch.press;
   if (!p.down || openpopup >= 0 || p.win < 0) return;
   int w = p.win, b = p.btn;
   const CVbutton &btn = button(w, b);
-  if (inside_button(w, b, D.mousex, D.mousey) && btn.state == 1) {
+  if (inside_button(w, b, dispatch.mousex, dispatch.mousey) && btn.state == 1) {
     CVselectwindow(w);
     if (!btn.dragarea && !p.highlighted) {
       p.highlighted = true;
@@ -180,10 +180,10 @@ void tick() {
     if (btn.repeat) {
       autorepeat(p, btn);
     } else if (btn.dragarea) {
-      bool movedsince = D.mousex != D.prevx || D.mousey != D.prevy;
+      bool movedsince = dispatch.mousex != dispatch.prevx || dispatch.mousey != dispatch.prevy;
       if (p.moved && movedsince) {
         dragcall(w, b, 2, false);
-      } else if (!p.moved && (D.mousex != p.pressx || D.mousey != p.pressy)) {
+      } else if (!p.moved && (dispatch.mousex != p.pressx || dispatch.mousey != p.pressy)) {
         p.moved = true;
         dragcall(w, b, 1, false);
       }
@@ -203,30 +203,30 @@ void key(int k) {
   if (keyhook == nullptr) return;
   int wx = nWin > 0 ? Win[curwin].x : 0;
   int wy = nWin > 0 ? Win[curwin].y : 0;
-  keyhook(D.mousex - wx, D.mousey - wy, k);
+  keyhook(dispatch.mousex - wx, dispatch.mousey - wy, k);
 }
 }  // namespace
 
-int released_hint(void) { return D.hint; }
+int released_hint(void) { return dispatch.hint; }
 
 void CVgetmouse(int *x, int *y) {
-  if (x) *x = D.mousex;
-  if (y) *y = D.mousey;
+  if (x) *x = dispatch.mousex;
+  if (y) *y = dispatch.mousey;
 }
 
 void CVsetmouse(int x, int y) {
-  D.mousex = D.prevx = x;
-  D.mousey = D.prevy = y;
+  dispatch.mousex = dispatch.prevx = x;
+  dispatch.mousey = dispatch.prevy = y;
 }
 
 void CVresetdispatch(void) {
-  D.press = Press{};
-  for (DragEntry &e : D.dragtable) e = DragEntry{};
+  dispatch.press = Press{};
+  for (DragEntry &e : dispatch.dragtable) e = DragEntry{};
 }
 
 void processmouseinside(int x, int y) {
   DrawingGuard guard(KEEP_WINDOW);
-  for (DragEntry &e : D.dragtable) {
+  for (DragEntry &e : dispatch.dragtable) {
     if (e.win < 0) continue;
     if (Win[e.win].level != toplevel) {
       e = DragEntry{};
@@ -243,9 +243,9 @@ void processmouseinside(int x, int y) {
       const CVbutton &btn = button(w, b);
       if (!btn.dragarea || !inside_button(w, b, x, y)) continue;
       DragEntry *slot = nullptr;
-      for (DragEntry &e : D.dragtable)
+      for (DragEntry &e : dispatch.dragtable)
         if (e.win == w && e.btn == b) slot = &e;
-      for (DragEntry &e : D.dragtable)
+      for (DragEntry &e : dispatch.dragtable)
         if (slot == nullptr && e.win < 0) slot = &e;
       if (slot == nullptr) {
         CVerror(0, "processmouseinside: Too many overlapping drag areas.");
@@ -260,11 +260,11 @@ void processmouseinside(int x, int y) {
 }
 
 void CVdispatchevent(CVevent *ev) {
-  D.prevx = D.mousex;
-  D.prevy = D.mousey;
+  dispatch.prevx = dispatch.mousex;
+  dispatch.prevy = dispatch.mousey;
   if (ev->type != CVREDRAW) {
-    D.mousex = ev->x;
-    D.mousey = ev->y;
+    dispatch.mousex = ev->x;
+    dispatch.mousey = ev->y;
   }
   switch (ev->type) {
     case CVREDRAW: redraw(); break;
@@ -274,8 +274,9 @@ void CVdispatchevent(CVevent *ev) {
     case CVTICK: tick(); break;
     default: break;
   }
-  if (openpopup >= 0) CVtrackpopup(D.mousex, D.mousey);
-  if (D.mousex != D.prevx || D.mousey != D.prevy) processmouseinside(D.mousex, D.mousey);
+  if (openpopup >= 0) CVtrackpopup(dispatch.mousex, dispatch.mousey);
+  if (dispatch.mousex != dispatch.prevx || dispatch.mousey != dispatch.prevy)
+    processmouseinside(dispatch.mousex, dispatch.mousey);
   for (int i = 0; i < nFunctions; i++)
-    if (Functions[i].enabled) call(Functions[i].func, nullptr, D.mousex, D.mousey, 0);
+    if (Functions[i].enabled) call(Functions[i].func, nullptr, dispatch.mousex, dispatch.mousey, 0);
 }

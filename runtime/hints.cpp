@@ -10,19 +10,19 @@ struct Hints {
   int hintgroup = -1;  // shown last
   int prevhint = -1;   // shown before it
 };
-Hints H;
+Hints hints;
 }  // namespace
 
 void CVshowhint(int n) {
-  if (n == H.hintgroup) return;
+  if (n == hints.hintgroup) return;
   if (n == -1) {
-    n = H.hintgroup;
+    n = hints.hintgroup;
   } else if (n == -2) {
-    n = H.prevhint;
-    H.hintgroup = n;
+    n = hints.prevhint;
+    hints.hintgroup = n;
   } else {
-    H.prevhint = H.hintgroup;
-    H.hintgroup = n;
+    hints.prevhint = hints.hintgroup;
+    hints.hintgroup = n;
   }
   DrawingGuard guard(KEEP_WINDOW | KEEP_COLOR | KEEP_FONT);
   if (n > 0) {
@@ -37,4 +37,4 @@ void CVshowhint(int n) {
   }
 }
 
-int CVcurrenthint(void) { return H.hintgroup; }
+int CVcurrenthint(void) { return hints.hintgroup; }

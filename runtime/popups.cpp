@@ -13,7 +13,7 @@ struct PopupState {
   int lastrow = -1;
   int lastitem = -1;
 };
-PopupState P;
+PopupState popupstate;
 
 int visibleitems(const CVpopup &pop) {
   int v = 0;
@@ -50,7 +50,7 @@ void CVopenpopup(int p) {
   CVpopup &pop = Popups[p];
   DrawingGuard guard(KEEP_PEN);
   CVPsetlinewidth(1);
-  P.savedwin = curwin;
+  popupstate.savedwin = curwin;
   CVsetwindow("root");
   openpopup = p;
   toplevel++;
@@ -74,7 +74,7 @@ void CVclosepopup(void) {
   bstoreused[1] = 0;
   openpopup = -1;
   CVshowhint(released_hint());
-  CVselectwindow(P.savedwin);
+  CVselectwindow(popupstate.savedwin);
 }
 
 void CVdrawmenuitem(int p, int i, int row) {
@@ -112,17 +112,18 @@ void CVtrackpopup(int x, int y) {
     row = CVmenurow(y, p);
     item = CVmenuitemat(y, p);
   }
-  if (P.lastpopup == p && row != P.lastrow && P.lastrow != -1 && !hiddenitem(pop, P.lastitem)) {
-    fillband(pop, P.lastrow, pop.bg);
-    CVdrawmenuitem(p, P.lastitem, P.lastrow);
+  if (popupstate.lastpopup == p && row != popupstate.lastrow && popupstate.lastrow != -1 &&
+      !hiddenitem(pop, popupstate.lastitem)) {
+    fillband(pop, popupstate.lastrow, pop.bg);
+    CVdrawmenuitem(p, popupstate.lastitem, popupstate.lastrow);
   }
-  if (row != -1 && row != P.lastrow && !hiddenitem(pop, item)) {
+  if (row != -1 && row != popupstate.lastrow && !hiddenitem(pop, item)) {
     fillband(pop, row, highlightcolor);
     CVdrawmenuitem(p, item, row);
   }
-  P.lastpopup = p;
-  P.lastrow = row;
-  P.lastitem = item;
+  popupstate.lastpopup = p;
+  popupstate.lastrow = row;
+  popupstate.lastitem = item;
 }
 
 void CVtogglecheck(int p, int i, int color) {

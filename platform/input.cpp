@@ -12,7 +12,7 @@ struct Input {
   CVevent current;
 };
 
-Input I = {{CVTICK, 0, 0, 0}};
+Input input = {{CVTICK, 0, 0, 0}};
 
 void set_key(CVevent *ev, unsigned code) {
   ev->type = CVKEY;
@@ -118,12 +118,12 @@ WindowPlacement centre_window(int desktopw, int desktoph, int framew, int frameh
   return p;
 }
 
-CVevent *current_event(void) { return &I.current; }
+CVevent *current_event(void) { return &input.current; }
 
 void main_loop(void (*dispatch)(CVevent *ev)) {
   // Until the pointer moves, ticks carry the middle of the surface.
-  I.current.x = SURFACE_W / 2;
-  I.current.y = SURFACE_H / 2;
+  input.current.x = SURFACE_W / 2;
+  input.current.y = SURFACE_H / 2;
   if (!CVPmousepresent()) {
     std::fputs("You must have a mouse installed to run this program.\n", stdout);
     std::fflush(stdout);

@@ -32,15 +32,15 @@ struct Sdl {
   XErrorHandler xerror;   // the handler before ours
 };
 
-Sdl D = {false, nullptr, nullptr, ~0u, false, false, 0, 0, {}, false, nullptr};
+Sdl sdl = {false, nullptr, nullptr, ~0u, false, false, 0, 0, {}, false, nullptr};
 
 // SDL wakes its own wait with a message sent to the window over a second
 // connection. One still in flight when the window is destroyed fails, and
 // Xlib's default handler would then end the program with status 1 instead
 // of the status it is closing with.
 int on_x_error(Display *d, XErrorEvent *e) {
-  if (D.closing) return 0;
-  return D.xerror(d, e);
+  if (sdl.closing) return 0;
+  return sdl.xerror(d, e);
 }
 
 // Before a palette is loaded everything shows white, the window's background.
@@ -54,23 +54,23 @@ void load_palette(void) {
     else
       colors[i] = rgb ? SDL_Color{0, 0, 0, 255} : SDL_Color{255, 255, 255, 255};
   }
-  SDL_SetPaletteColors(D.indexed->format->palette, colors, 0, 256);
-  D.paletteversion = surface_palette_version();
+  SDL_SetPaletteColors(sdl.indexed->format->palette, colors, 0, 256);
+  sdl.paletteversion = surface_palette_version();
 }
 
 }  // namespace
 
 void backend_present(void) {
-  if (!D.window) return;
-  if (D.paletteversion != surface_palette_version()) load_palette();
+  if (!sdl.window) return;
+  if (sdl.paletteversion != surface_palette_version()) load_palette();
   SurfaceRect r;
   if (!surface_take_dirty(&r)) return;
-  SDL_Surface *screen = SDL_GetWindowSurface(D.window);
+  SDL_Surface *screen = SDL_GetWindowSurface(sdl.window);
   if (!screen) return;
   SDL_Rect rect = {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
   SDL_Rect dest = rect;
-  SDL_BlitSurface(D.indexed, &rect, screen, &dest);
-  SDL_UpdateWindowSurfaceRects(D.window, &rect, 1);
+  SDL_BlitSurface(sdl.indexed, &rect, screen, &dest);
+  SDL_UpdateWindowSurfaceRects(sdl.window, &rect, 1);
 }
 
 namespace {
@@ -92,7 +92,7 @@ int key_of(const SDL_Keysym &k) {
 }
 
 void queue_text(const char *s) {
-  for (uint8_t key : text_keys(s)) D.text.push_back(key);
+  for (uint8_t key : text_keys(s)) sdl.text.push_back(key);
 }
 
 InputRecord translate(const SDL_Event &e) {
@@ -125,17 +125,17 @@ InputRecord translate(const SDL_Event &e) {
       in.kind = INPUT_KEYDOWN;
       in.key = key_of(e.key.keysym);
       in.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
-      if (int ch = key_character(in); ch >= 0) D.text.push_back(unsigned(ch));
+      if (int ch = key_character(in); ch >= 0) sdl.text.push_back(unsigned(ch));
       break;
     case SDL_KEYUP:
       in.kind = INPUT_KEYUP;
       break;
     case SDL_TEXTINPUT:
       queue_text(e.text.text);
-      if (D.text.empty()) break;
+      if (sdl.text.empty()) break;
       in.kind = INPUT_TEXT;
-      in.ch = D.text.front();
-      D.text.pop_front();
+      in.ch = sdl.text.front();
+      sdl.text.pop_front();
       break;
   }
   return in;
@@ -148,30 +148,30 @@ void CVPcreatewindow(const char *title, void *, void *, int) {
   // times as much per present as the plain one.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Before SDL starts, so that SDL's own handler passes errors on to ours.
-  if (!D.xerror) D.xerror = XSetErrorHandler(on_x_error);
+  if (!sdl.xerror) sdl.xerror = XSetErrorHandler(on_x_error);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) CVerror(-1, "Can't open the display: %s\n", SDL_GetError());
-  D.video = true;
+  sdl.video = true;
   SDL_DisplayMode desktop;
   if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = desktop.h = 0;
-  D.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+  sdl.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                               SURFACE_W, SURFACE_H, SDL_WINDOW_HIDDEN);
-  if (!D.window) CVerror(-1, "Can't create the window: %s\n", SDL_GetError());
-  SDL_ShowWindow(D.window);
+  if (!sdl.window) CVerror(-1, "Can't create the window: %s\n", SDL_GetError());
+  SDL_ShowWindow(sdl.window);
   int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(D.window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  if (SDL_GetWindowBordersSize(sdl.window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
   if (desktop.w > 0) {
     // SDL places the inside; the frame is measured and centred with it.
     WindowPlacement p = centre_window(desktop.w, desktop.h, left + right, top + bottom);
-    SDL_SetWindowPosition(D.window, p.x + left, p.y + top);
+    SDL_SetWindowPosition(sdl.window, p.x + left, p.y + top);
   }
-  D.repaint = true;
+  sdl.repaint = true;
   surface_open();
-  D.indexed = SDL_CreateRGBSurfaceWithFormatFrom(surface_pixels(), SURFACE_W, SURFACE_H, 8,
+  sdl.indexed = SDL_CreateRGBSurfaceWithFormatFrom(surface_pixels(), SURFACE_W, SURFACE_H, 8,
                                                  SURFACE_W, SDL_PIXELFORMAT_INDEX8);
-  if (!D.indexed) CVerror(-1, "Can't allocate row bitmap.\n");
-  D.paletteversion = ~surface_palette_version();
-  D.nexttick = SDL_GetTicks() + TICK_MS;
-  D.timer = true;
+  if (!sdl.indexed) CVerror(-1, "Can't allocate row bitmap.\n");
+  sdl.paletteversion = ~surface_palette_version();
+  sdl.nexttick = SDL_GetTicks() + TICK_MS;
+  sdl.timer = true;
 }
 
 int CVPnextevent(CVevent *ev) {
@@ -179,21 +179,21 @@ int CVPnextevent(CVevent *ev) {
   for (;;) {
     backend_present();
     InputRecord in{};
-    if (D.repaint) {
-      D.repaint = false;
+    if (sdl.repaint) {
+      sdl.repaint = false;
       in.kind = INPUT_REPAINT;
-    } else if (!D.text.empty()) {
+    } else if (!sdl.text.empty()) {
       in.kind = INPUT_TEXT;
-      in.ch = D.text.front();
-      D.text.pop_front();
+      in.ch = sdl.text.front();
+      sdl.text.pop_front();
     } else {
       Uint32 now = SDL_GetTicks();
       SDL_Event e;
       // The timer: one tick when 10 ms have passed, never a backlog.
-      if (!D.timer || Sint32(now - D.nexttick) >= 0) {
-        D.nexttick = now + TICK_MS;
+      if (!sdl.timer || Sint32(now - sdl.nexttick) >= 0) {
+        sdl.nexttick = now + TICK_MS;
         in.kind = INPUT_TIMER;
-      } else if (SDL_WaitEventTimeout(&e, int(D.nexttick - now))) {
+      } else if (SDL_WaitEventTimeout(&e, int(sdl.nexttick - now))) {
         in = translate(e);
       } else {
         continue;
@@ -207,23 +207,23 @@ int CVPnextevent(CVevent *ev) {
 }
 
 void CVPclose(void) {
-  D.closing = true;
+  sdl.closing = true;
   surface_close();
-  D.timer = false;
-  D.text.clear();
-  if (D.indexed) SDL_FreeSurface(D.indexed);
-  D.indexed = nullptr;
-  if (D.window) SDL_DestroyWindow(D.window);
-  D.window = nullptr;
-  if (D.video) SDL_Quit();
-  D.video = false;
-  D.closing = false;
+  sdl.timer = false;
+  sdl.text.clear();
+  if (sdl.indexed) SDL_FreeSurface(sdl.indexed);
+  sdl.indexed = nullptr;
+  if (sdl.window) SDL_DestroyWindow(sdl.window);
+  sdl.window = nullptr;
+  if (sdl.video) SDL_Quit();
+  sdl.video = false;
+  sdl.closing = false;
 }
 
 void CVPbeep(void) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (D.window && SDL_GetWindowWMInfo(D.window, &info) && info.subsystem == SDL_SYSWM_X11) {
+  if (sdl.window && SDL_GetWindowWMInfo(sdl.window, &info) && info.subsystem == SDL_SYSWM_X11) {
     XBell(info.info.x11.display, 0);
     XFlush(info.info.x11.display);
   }
@@ -231,9 +231,9 @@ void CVPbeep(void) {
 
 int CVPmousepresent(void) { return 1; }
 
-void CVPmarktime(void) { D.mark = SDL_GetTicks(); }
+void CVPmarktime(void) { sdl.mark = SDL_GetTicks(); }
 
-long CVPelapsed(void) { return long(SDL_GetTicks() - D.mark); }
+long CVPelapsed(void) { return long(SDL_GetTicks() - sdl.mark); }
 
 // Whole calendar seconds, so the wait is between ms/1000 - 1 and ms/1000 s.
 void CVPdelay(long ms) {

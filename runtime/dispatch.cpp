@@ -35,6 +35,18 @@ Dispatch dispatch;
 
 CVbutton &button(int w, int b) { return Win[w].wb[b]; }
 
+// Visits, in table order, every button of a window on the top level whose
+// inside holds (x, y); stops when visit returns false. Levels are read as
+// the visit goes, since a callback may open or close windows.
+template <typename Visit>
+void buttons_at(int x, int y, Visit visit) {
+  for (int w = 0; w < nWin; w++) {
+    if (Win[w].level != toplevel) continue;
+    for (int b = 0; b < Win[w].nwb; b++)
+      if (inside_button(w, b, x, y) && !visit(w, b)) return;
+  }
+}
+
 void call(CVcommandfunc f, const char *name, int x, int y, int code) {
   if (f != nullptr) f(name, x, y, code);
 }
@@ -66,12 +78,12 @@ void press() {
     p.down = true;  // the menu is handled at the release
     return;
   }
+  // The last active button under the pointer takes the press.
   int fw = -1, fb = -1;
-  for (int w = 0; w < nWin; w++) {
-    if (Win[w].level != toplevel) continue;
-    for (int b = 0; b < Win[w].nwb; b++)
-      if (inside_button(w, b, dispatch.mousex, dispatch.mousey) && button(w, b).state == 1) fw = w, fb = b;
-  }
+  buttons_at(dispatch.mousex, dispatch.mousey, [&](int w, int b) {
+    if (button(w, b).state == 1) fw = w, fb = b;
+    return true;
+  });
   if (fw < 0) {
     CVPbeep();
     return;
@@ -237,26 +249,24 @@ void processmouseinside(int x, int y) {
       e = DragEntry{};
     }
   }
-  for (int w = 0; w < nWin; w++) {
-    if (Win[w].level != toplevel) continue;
-    for (int b = 0; b < Win[w].nwb; b++) {
-      const CVbutton &btn = button(w, b);
-      if (!btn.dragarea || !inside_button(w, b, x, y)) continue;
-      DragEntry *slot = nullptr;
-      for (DragEntry &e : dispatch.dragtable)
-        if (e.win == w && e.btn == b) slot = &e;
-      for (DragEntry &e : dispatch.dragtable)
-        if (slot == nullptr && e.win < 0) slot = &e;
-      if (slot == nullptr) {
-        CVerror(0, "processmouseinside: Too many overlapping drag areas.");
-        CVerror(-1, "Max = |%d|\n", MAXDRAG);
-        return;
-      }
-      *slot = {w, b};
-      CVselectwindow(w);
-      call(btn.func, nullptr, x - (Win[w].x + btn.x), y - (Win[w].y + btn.y), 4);
+  buttons_at(x, y, [&](int w, int b) {
+    const CVbutton &btn = button(w, b);
+    if (!btn.dragarea) return true;
+    DragEntry *slot = nullptr;
+    for (DragEntry &e : dispatch.dragtable)
+      if (e.win == w && e.btn == b) slot = &e;
+    for (DragEntry &e : dispatch.dragtable)
+      if (slot == nullptr && e.win < 0) slot = &e;
+    if (slot == nullptr) {
+      CVerror(0, "processmouseinside: Too many overlapping drag areas.");
+      CVerror(-1, "Max = |%d|\n", MAXDRAG);
+      return false;
     }
-  }
+    *slot = {w, b};
+    CVselectwindow(w);
+    call(btn.func, nullptr, x - (Win[w].x + btn.x), y - (Win[w].y + btn.y), 4);
+    return true;
+  });
 }
 
 void CVdispatchevent(CVevent *ev) {

@@ -15,15 +15,17 @@ struct PopupState {
 };
 PopupState popupstate;
 
-int visibleitems(const CVpopup &pop) {
-  int v = 0;
-  for (int i = 0; i < pop.nitems; i++)
-    if (pop.item[i].state != -1) v++;
-  return v;
-}
-
 bool hiddenitem(const CVpopup &pop, int i) {
   return i < 0 || i >= pop.nitems || pop.item[i].state == -1;
+}
+
+// Hidden items take no row: the row of item i counts the visible items
+// before it, and rowof(pop, pop.nitems) is the number of rows.
+int rowof(const CVpopup &pop, int i) {
+  int row = 0;
+  for (int k = 0; k < i; k++)
+    if (!hiddenitem(pop, k)) row++;
+  return row;
 }
 
 // The 15-pixel band of a visible row, inside the outline.
@@ -41,9 +43,8 @@ void draw_popup(int p) {
   CVPfillrect(pop.x, pop.y, pop.w, pop.h);
   CVPsetcolor(pop.border);
   CVPframerect(pop.x, pop.y, pop.w, pop.h);
-  int row = 0;
   for (int i = 0; i < pop.nitems; i++)
-    if (pop.item[i].state != -1) CVdrawmenuitem(p, i, row++);
+    if (!hiddenitem(pop, i)) CVdrawmenuitem(p, i, rowof(pop, i));
 }
 
 void CVopenpopup(int p) {
@@ -55,7 +56,7 @@ void CVopenpopup(int p) {
   openpopup = p;
   toplevel++;
   pop.active = 1;
-  pop.h = visibleitems(pop) * 15 + 7;
+  pop.h = rowof(pop, pop.nitems) * 15 + 7;
   if (bstoreused[1]) CVerror(-1, "Error - bstore %d is already occupied.\n", 1);
   bstoreused[1] = 1;
   if (!CVPsavestore(1, pop.x, pop.y, pop.w, pop.h))
@@ -92,12 +93,9 @@ int CVmenurow(int y, int p) { return (y - Popups[p].y - 3) / 15; }
 
 int CVmenuitemat(int y, int p) {
   const CVpopup &pop = Popups[p];
-  int n = (y - pop.y - 3) / 15 + 1;
-  int count = 0;
-  for (int i = 0; i < pop.nitems; i++) {
-    if (pop.item[i].state == -1) continue;
-    if (++count == n) return i;
-  }
+  int row = CVmenurow(y, p);
+  for (int i = 0; i < pop.nitems; i++)
+    if (!hiddenitem(pop, i) && rowof(pop, i) == row) return i;
   return -1;
 }
 
@@ -105,7 +103,7 @@ void CVtrackpopup(int x, int y) {
   int p = openpopup;
   if (p < 0) return;
   const CVpopup &pop = Popups[p];
-  int v = visibleitems(pop);
+  int v = rowof(pop, pop.nitems);
   int row = -1;
   int item = -1;
   if (x > pop.x && x < pop.x + pop.w && y > pop.y + 1 && y < pop.y + 15 * v + 2) {
@@ -131,9 +129,7 @@ void CVtogglecheck(int p, int i, int color) {
   CVmenuitem &it = pop.item[i];
   it.checked = it.checked == 0 ? 1 : 0;
   if (p != openpopup || it.state == -1) return;
-  int row = 0;
-  for (int k = 0; k < i; k++)
-    if (pop.item[k].state != -1) row++;
+  int row = rowof(pop, i);
   int mx, my;
   CVgetmouse(&mx, &my);
   fillband(pop, row, row == CVmenurow(my, p) ? highlightcolor : color);

@@ -3,6 +3,7 @@
 #include "grammar.h"
 
 #include "drawing_state.h"
+#include "runtime.h"
 #include "scanner.h"
 
 // statement -> FUNCTION "(" name number number ")"
@@ -100,7 +101,7 @@ void popup_statement(void) {
 static void widenpopup(CVpopup &m, const char *itemtext) {
   DrawingGuard guard(KEEP_FONT);
   CVPsetfont(15);
-  int w = CVPtextwidth(itemtext) + 10 + (m.checks ? 10 : 0);
+  int w = CVPtextwidth(itemtext) + POPUP_MARGINS + (m.checks ? POPUP_CHECKS : 0);
   if (w > m.w) m.w = w;
 }
 

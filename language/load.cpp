@@ -3,6 +3,7 @@
 #include "load.h"
 
 #include "grammar.h"
+#include "runtime.h"
 #include "scanner.h"
 
 #include <cstdio>
@@ -110,8 +111,9 @@ void loadpalette(void) { CVPsetpalette(&PaletteRGB[0][0], palettesize); }
 void setupbackingstore(int bstore) {
   for (int s = 0; s <= NBSTORESLOTS; s++) bstorew[s] = bstoreh[s] = 0;
   for (int i = 0; i < nPopups; i++) {
+    int h = popup_height(Popups[i].nitems);  // with every item shown
     if (Popups[i].w > bstorew[1]) bstorew[1] = Popups[i].w;
-    if (15 * Popups[i].nitems + 7 > bstoreh[1]) bstoreh[1] = 15 * Popups[i].nitems + 7;
+    if (h > bstoreh[1]) bstoreh[1] = h;
   }
   bstorearg = bstore;
   if (bstore == BSTORE) {

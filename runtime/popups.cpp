@@ -28,10 +28,10 @@ int rowof(const CVpopup &pop, int i) {
   return row;
 }
 
-// The 15-pixel band of a visible row, inside the outline.
+// The band of a visible row, inside the outline.
 void fillband(const CVpopup &pop, int row, int color) {
   CVPsetcolor(color);
-  CVPfillrect(pop.x + 1, pop.y + 3 + 15 * row, pop.w - 2, 15);
+  CVPfillrect(pop.x + 1, pop.y + POPUP_TOP + POPUP_ROW * row, pop.w - 2, POPUP_ROW);
 }
 }  // namespace
 
@@ -56,7 +56,7 @@ void CVopenpopup(int p) {
   openpopup = p;
   toplevel++;
   pop.active = 1;
-  pop.h = rowof(pop, pop.nitems) * 15 + 7;
+  pop.h = popup_height(rowof(pop, pop.nitems));
   if (bstoreused[1]) CVerror(-1, "Error - bstore %d is already occupied.\n", 1);
   bstoreused[1] = 1;
   if (!CVPsavestore(1, pop.x, pop.y, pop.w, pop.h))
@@ -84,12 +84,12 @@ void CVdrawmenuitem(int p, int i, int row) {
   DrawingGuard guard(KEEP_FONT | KEEP_COLOR);
   CVPsetcolor(it.state == 1 ? pop.oncolor : pop.offcolor);
   CVPsetfont(15);
-  int base = pop.y + 15 + 15 * row;
-  CVPtext(pop.x + (pop.checks ? 16 : 6), base, it.text);
-  if (it.checked) CVPtext(pop.x + 6, base, "*");
+  int base = pop.y + POPUP_TOP + POPUP_ROW * row + POPUP_BASELINE;
+  CVPtext(pop.x + POPUP_INDENT + (pop.checks ? POPUP_CHECKS : 0), base, it.text);
+  if (it.checked) CVPtext(pop.x + POPUP_INDENT, base, "*");
 }
 
-int CVmenurow(int y, int p) { return (y - Popups[p].y - 3) / 15; }
+int CVmenurow(int y, int p) { return (y - Popups[p].y - POPUP_TOP) / POPUP_ROW; }
 
 int CVmenuitemat(int y, int p) {
   const CVpopup &pop = Popups[p];
@@ -106,7 +106,7 @@ void CVtrackpopup(int x, int y) {
   int v = rowof(pop, pop.nitems);
   int row = -1;
   int item = -1;
-  if (x > pop.x && x < pop.x + pop.w && y > pop.y + 1 && y < pop.y + 15 * v + 2) {
+  if (x > pop.x && x < pop.x + pop.w && y > pop.y + 1 && y < pop.y + POPUP_ROW * v + 2) {
     row = CVmenurow(y, p);
     item = CVmenuitemat(y, p);
   }

@@ -248,6 +248,10 @@ int CVstrcmpi(const char *a, const char *b);   // case-insensitive strcmp
 // First entry of list equal to name in any case, or -1; the list ends at a
 // null or empty entry.
 int findcolorname(const char *name, const char *const *list);
+// Palette index of a palette name, or of the one an alias stands for (one
+// level); unknown when name is neither, badalias when the alias names no
+// palette entry.
+int findcolor(const char *name, int unknown, int badalias);
 void CVsetcommands(const CVcommand *table, int count); // before CVinterfaceinit
 // The command of that name (a leading "@" skipped when skipat); a miss is
 // fatal with the getname message and the kind word "function".

@@ -112,21 +112,13 @@ void *allocrecords(size_t n, size_t size) {
   return std::calloc(n ? n : 1, size);
 }
 
-// Palette names first, then one level of aliases.
-uint8_t convertcolor(const char *const *aliases, const char *const *aliascolors, const char *c) {
-  const char *const *names = PaletteNames;
-  int i = findcolorname(c, names);
-  if (i < 0) {
-    int a = findcolorname(c, aliases);
-    if (a >= 0) i = findcolorname(aliascolors[a], names);
-  }
+uint8_t convertcolor(const char *c) {
+  int i = findcolor(c, -1, -1);
   if (i < 0) loadfatal("convertcolor: color alias not found.\n\tAlias = |%s|\n", c);
   return static_cast<uint8_t>(i);
 }
 
-uint8_t colour(const std::string &operand) {
-  return convertcolor(Aliases, AliasColors, operand.c_str());
-}
+uint8_t colour(const std::string &operand) { return convertcolor(operand.c_str()); }
 
 CVcommandfunc command(const std::string &operand) { return findcommand(operand.c_str(), 1); }
 

@@ -61,8 +61,9 @@ void *allocrecords(size_t n, size_t size);
 // Tests: make the allocation after the next n ones fail (-1: never).
 void failallocafter(int n);
 
-uint8_t convertcolor(const char *const *aliases, const char *const *aliascolors, const char *colour);
-uint8_t colour(const std::string &operand);   // convertcolor with the tables' aliases
+// Palette index of a colour name or alias (findcolor); a miss is fatal.
+uint8_t convertcolor(const char *colour);
+uint8_t colour(const std::string &operand);   // convertcolor of an operand
 CVcommandfunc command(const std::string &operand);  // "@" skipped
 
 // A warning through CVerror (fmt has one %s for s) when s is longer than a

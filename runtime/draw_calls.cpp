@@ -78,14 +78,7 @@ const char *CVgetmessage(const char *message) {
   return m < 0 ? "" : Messages[m].text;
 }
 
-uint8_t CVcolorbyname(const char *name) {
-  int i = findcolorname(name, PaletteNames);
-  if (i >= 0) return static_cast<uint8_t>(i);
-  int a = findcolorname(name, Aliases);
-  if (a < 0) return 255;
-  i = findcolorname(AliasColors[a], PaletteNames);
-  return i < 0 ? 15 : static_cast<uint8_t>(i);
-}
+uint8_t CVcolorbyname(const char *name) { return static_cast<uint8_t>(findcolor(name, 255, 15)); }
 
 char *CVgetwindowname(char *buffer, size_t size) {
   if (size == 0) return buffer;

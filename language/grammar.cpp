@@ -107,6 +107,12 @@ char *copytext(const std::string &s) {
   return p;
 }
 
+char *ownedcopy(const std::string &s, const char *nomemory, const std::string &about) {
+  char *p = copytext(s);
+  if (p == nullptr) loadfatal(nomemory, about.c_str());
+  return p;
+}
+
 void *allocrecords(size_t n, size_t size) {
   if (allocfails()) return nullptr;
   return std::calloc(n ? n : 1, size);

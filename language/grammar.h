@@ -56,6 +56,12 @@ bool optional(int token);
 
 // Heap copy owned by a record; null when memory is short.
 char *copytext(const std::string &s);
+// The same, and fatal when memory is short: nomemory's one %s shows about
+// (the copy itself unless said otherwise).
+char *ownedcopy(const std::string &s, const char *nomemory, const std::string &about);
+inline char *ownedcopy(const std::string &s, const char *nomemory) {
+  return ownedcopy(s, nomemory, s);
+}
 // Zeroed array of n records, at least one byte; null when memory is short.
 void *allocrecords(size_t n, size_t size);
 // Tests: make the allocation after the next n ones fail (-1: never).

@@ -21,8 +21,7 @@ void function_statement(void) {
   }
   CVfunction &f = Functions[nextrecord(p.nextfunction, nFunctions)];
   warnlong("Function name too long: |%s|.\n", fname);
-  f.name = copytext(fname);
-  if (f.name == nullptr) loadfatal("Out of memory for function |%s|.\n", fname.c_str());
+  f.name = ownedcopy(fname, "Out of memory for function |%s|.\n");
   f.enabled = enabled;
   f.func = command(fname);
 }
@@ -47,10 +46,8 @@ void msg_statement(void) {
     return;
   }
   CVmessage &m = Messages[nextrecord(p.nextmessage, nMessages)];
-  m.name = copytext(mname);
-  m.text = copytext(mtext);
-  if (m.name == nullptr || m.text == nullptr)
-    loadfatal("Out of memory for message |%s|.\n", mname.c_str());
+  m.name = ownedcopy(mname, "Out of memory for message |%s|.\n");
+  m.text = ownedcopy(mtext, "Out of memory for message |%s|.\n", mname);
 }
 
 // statement -> POPUP "(" name number number name name name name number ")"
@@ -78,8 +75,7 @@ void popup_statement(void) {
   p.nextitem.push_back(0);
   CVpopup &m = Popups[p.popup];
   warnlong("Name too long: |%s|.\n", pname);
-  m.name = copytext(pname);
-  if (m.name == nullptr) loadfatal("Out of mempry for popup |%s|.\n", pname.c_str());
+  m.name = ownedcopy(pname, "Out of mempry for popup |%s|.\n");
   m.x = x;
   m.y = y;
   // The background is converted first in both forms.
@@ -128,12 +124,10 @@ void plabel_statement(void) {
   }
   CVpopup &m = Popups[p.popup];
   CVmenuitem &it = m.item[nextrecord(p.nextitem[p.popup], m.nitems)];
-  it.name = copytext(iname);
-  if (it.name == nullptr) loadfatal("Out of memory for plabel |%s|.\n", iname.c_str());
+  it.name = ownedcopy(iname, "Out of memory for plabel |%s|.\n");
   it.state = static_cast<int8_t>(state);
   it.func = command(cmd);
-  it.text = copytext(itext);
-  if (it.text == nullptr) loadfatal("Out of memory for plabel |%s|.\n", iname.c_str());
+  it.text = ownedcopy(itext, "Out of memory for plabel |%s|.\n", iname);
   it.checked = checked;
   widenpopup(m, it.text);
 }
@@ -151,8 +145,7 @@ void field_statement(void) {
     return;
   }
   CVfield &f = Fields[nextrecord(p.nextfield, nFields)];
-  f.name = copytext(fname);
-  if (f.name == nullptr) loadfatal("Out of memory for field |%s|.\n", fname.c_str());
+  f.name = ownedcopy(fname, "Out of memory for field |%s|.\n");
   f.x = x;
   f.y = y;
   f.w = w;

@@ -31,8 +31,7 @@ static CVbutton &nextbutton(const std::string &bname) {
   CVwindow &w = Win[p.window];
   CVbutton &b = w.wb[nextrecord(p.nextbutton[p.window], w.nwb)];
   warnlong("Name too long: |%s|\n", bname);
-  b.name = copytext(bname);
-  if (b.name == nullptr) loadfatal("Out of memory for button name - |%s|.\n", bname.c_str());
+  b.name = ownedcopy(bname, "Out of memory for button name - |%s|.\n");
   return b;
 }
 
@@ -57,8 +56,7 @@ void window_statement(void) {
   p.nextgraphic.push_back(0);
   CVwindow &win = Win[p.window];
   warnlong("Name too long: |%s|.\n", wname);
-  win.name = copytext(wname);
-  if (win.name == nullptr) loadfatal("Out of memory for window |%s|.\n", wname.c_str());
+  win.name = ownedcopy(wname, "Out of memory for window |%s|.\n");
   win.x = x;
   win.y = y;
   win.w = w;
@@ -124,8 +122,7 @@ void button_statement(int bold) {
   if (!parser().filling) return countbutton();
   CVbutton &b = nextbutton(bname);
   warnlong("Label too long: |%s|\n", label);
-  b.label = copytext(unescape(label, b.arrow));
-  if (b.label == nullptr) loadfatal("Out of memory for button |%s|.\n", bname.c_str());
+  b.label = ownedcopy(unescape(label, b.arrow), "Out of memory for button |%s|.\n", bname);
   b.x = x;
   b.y = y;
   b.w = w;
@@ -226,8 +223,7 @@ void label_statement(int bold) {
   g.x = x;
   g.y = y;
   g.color = colour(c);
-  g.text = copytext(ltext);
-  if (g.text == nullptr) loadfatal("Out of memory for label |%s|.\n", ltext.c_str());
+  g.text = ownedcopy(ltext, "Out of memory for label |%s|.\n");
   g.bgcolor = shadow ? colour(sc) : 255;
   g.kind = bold ? CVG_LABEL : CVG_LABELS;
   g.fill = 0;

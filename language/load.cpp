@@ -47,8 +47,7 @@ T *records(int n, const char *nomemory) {
 
 void installdefaultpalette(void) {
   for (int i = 0; i < 8; i++) {
-    PaletteNames[i] = copytext(defaults[i].name);
-    if (PaletteNames[i] == nullptr) loadfatal("Out of memory for color |%s|.\n", defaults[i].name);
+    PaletteNames[i] = ownedcopy(defaults[i].name, "Out of memory for color |%s|.\n");
     PaletteRGB[i][0] = defaults[i].r;
     PaletteRGB[i][1] = defaults[i].g;
     PaletteRGB[i][2] = defaults[i].b;

@@ -57,8 +57,7 @@ void loadfatal(const char *fmt, ...) {
   if (n > 0) std::vsnprintf(message.data(), message.size() + 1, fmt, again);
   va_end(again);
   CVerror(-1, "%s", message.c_str());
-  std::fprintf(stderr, "interface loader: the fatal error report returned\n");
-  std::exit(2);
+  loaderexit("interface loader", "the fatal error report returned");
 }
 
 void warnlong(const char *fmt, const std::string &s) {

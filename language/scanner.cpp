@@ -49,10 +49,7 @@ struct Scanner {
   std::string line;
 } scanner;
 
-[[noreturn]] void fault(const char *what) {
-  std::fprintf(stderr, "interface file scanner: %s\n", what);
-  std::exit(2);
-}
+[[noreturn]] void fault(const char *what) { loaderexit("interface file scanner", what); }
 
 bool isletter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isdigit_(int c) { return c >= '0' && c <= '9'; }
@@ -173,6 +170,11 @@ int scanstring() {
 }
 
 }  // namespace
+
+void loaderexit(const char *who, const char *what) {
+  std::fprintf(stderr, "%s: %s\n", who, what);
+  std::exit(2);
+}
 
 void scanrestart(FILE *f) {
   scanner.f = f;

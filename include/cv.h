@@ -43,6 +43,9 @@ struct CVPpoint {
   int32_t x;
   int32_t y;
 };
+// Where the pointer is taken to be until it first moves: the middle of the
+// 640 x 480 surface.
+constexpr CVPpoint CV_POINTERSTART = {320, 240};
 
 void CVPsetcolor(int k);                       // colour for text, lines, fills, pixels
 int CVPgetcolor(void);                         // colour last set (0 before any)
@@ -296,7 +299,7 @@ void CVtogglecheck(int p, int item, int color); // flip the check mark, redraw i
 void CVdispatchevent(CVevent *ev);             // one event from the main loop
 void processmouseinside(int x, int y);         // drag-area tracking after a move
 void CVgetmouse(int *x, int *y);               // pointer position the dispatcher holds
-void CVsetmouse(int x, int y);                 // set it (the main loop: 320, 240)
+void CVsetmouse(int x, int y);                 // set it (the main loop: CV_POINTERSTART)
 void CVresetdispatch(void);                    // no press, empty drag table
 
 // Drawing relative to the current window's corner, clipped to its inside.

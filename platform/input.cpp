@@ -121,9 +121,10 @@ WindowPlacement centre_window(int desktopw, int desktoph, int framew, int frameh
 CVevent *current_event(void) { return &input.current; }
 
 void main_loop(void (*dispatch)(CVevent *ev)) {
-  // Until the pointer moves, ticks carry the middle of the surface.
-  input.current.x = SURFACE_W / 2;
-  input.current.y = SURFACE_H / 2;
+  // Until the pointer moves, ticks carry its start position.
+  static_assert(CV_POINTERSTART.x == SURFACE_W / 2 && CV_POINTERSTART.y == SURFACE_H / 2);
+  input.current.x = CV_POINTERSTART.x;
+  input.current.y = CV_POINTERSTART.y;
   if (!CVPmousepresent()) {
     std::fputs("You must have a mouse installed to run this program.\n", stdout);
     std::fflush(stdout);

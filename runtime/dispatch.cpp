@@ -25,8 +25,8 @@ struct DragEntry {
 };
 
 struct Dispatch {
-  int mousex = 320, mousey = 240;
-  int prevx = 320, prevy = 240;
+  int mousex = CV_POINTERSTART.x, mousey = CV_POINTERSTART.y;
+  int prevx = CV_POINTERSTART.x, prevy = CV_POINTERSTART.y;
   Press press;
   DragEntry dragtable[MAXDRAG];
   int hint = -1;  // hint group when a button was last released

@@ -83,11 +83,27 @@ std::string text(void) {
   return tokenvalue.text;
 }
 
-bool optional(int token) {
+// False at ")", true when a token of that kind follows instead; its value
+// is the scanner's until the next scan.
+static bool present(int token) {
   int t = scan();
   if (t == TK_CLOSE) return false;
   if (t != token) scanerror("parse error");
   return true;
+}
+
+std::optional<int> optionalnumber(void) {
+  if (!present(TK_NUMBER)) return std::nullopt;
+  int n = tokenvalue.number;
+  expect(TK_CLOSE);
+  return n;
+}
+
+std::optional<std::string> optionalname(void) {
+  if (!present(TK_NAME)) return std::nullopt;
+  std::string s = tokenvalue.text;
+  expect(TK_CLOSE);
+  return s;
 }
 
 static bool allocfails(void) {

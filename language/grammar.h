@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,10 @@ void expect(int token);
 int number(void);
 std::string name(void);
 std::string text(void);
-// After the fixed operands: false at ")", true when one more operand of
-// kind token follows (the caller reads its value, then the ")").
-bool optional(int token);
+// After the fixed operands: the one more operand that may follow them, and
+// the ")" in either case; empty when the ")" came first.
+std::optional<int> optionalnumber(void);
+std::optional<std::string> optionalname(void);
 
 // Heap copy owned by a record; null when memory is short.
 char *copytext(const std::string &s);

@@ -35,8 +35,7 @@ static int paletteslot(const std::string &colorname) {
 void palette_entry(void) {
   std::string colorname = name();
   int a = number(), b = number(), c = number();
-  bool old = optional(TK_NUMBER);
-  if (old) expect(TK_CLOSE);
+  bool old = optionalnumber().has_value();
   if (!parser().filling) return;
   if (old)
     loadfatal("This interface file uses an old palette entry syntax.\n"

@@ -13,7 +13,7 @@ void function_statement(void) {
   std::string fname = name();
   number();
   int enabled = number();
-  if (optional(TK_NUMBER)) expect(TK_CLOSE);
+  optionalnumber();  // read and ignored
   ParserState &p = parser();
   if (!p.filling) {
     p.nfunctions++;
@@ -61,9 +61,8 @@ void popup_statement(void) {
   std::string c[4];
   for (std::string &s : c) s = name();
   int checks = number();
-  bool longform = optional(TK_NAME);
-  std::string cmd = longform ? tokenvalue.text : "";
-  if (longform) expect(TK_CLOSE);
+  std::optional<std::string> cmd = optionalname();
+  bool longform = cmd.has_value();
   ParserState &p = parser();
   if (!p.filling) {
     if (p.nitems.size() >= MAXPOPUPS) loadfatal(CV_TOOMANYPOPUPS);
@@ -90,7 +89,7 @@ void popup_statement(void) {
   m.w = 0;
   m.h = 0;
   m.active = 0;
-  m.func = longform ? command(cmd) : nullptr;
+  m.func = longform ? command(*cmd) : nullptr;
 }
 
 // Items widen their popup to the bold text width plus margins.
@@ -109,11 +108,7 @@ void plabel_statement(void) {
   int state = number();
   std::string cmd = name();
   std::string itext = text();
-  int checked = 0;
-  if (optional(TK_NUMBER)) {
-    checked = tokenvalue.number;
-    expect(TK_CLOSE);
-  }
+  int checked = optionalnumber().value_or(0);
   ParserState &p = parser();
   // An item has nowhere to go before the first popup.
   bool nopopup = p.filling ? p.popup < 0 : p.nitems.empty();

@@ -215,16 +215,14 @@ void label_statement(int bold) {
   int x = number(), y = number();
   std::string c = name();
   std::string ltext = text();
-  bool shadow = optional(TK_NAME);
-  std::string sc = shadow ? tokenvalue.text : "";
-  if (shadow) expect(TK_CLOSE);
+  std::optional<std::string> shadow = optionalname();
   if (!parser().filling) return countgraphic();
   CVgraphic &g = nextgraphic("No active window for label.\n");
   g.x = x;
   g.y = y;
   g.color = colour(c);
   g.text = ownedcopy(ltext, "Out of memory for label |%s|.\n");
-  g.bgcolor = shadow ? colour(sc) : 255;
+  g.bgcolor = shadow ? colour(*shadow) : 255;
   g.kind = bold ? CVG_LABEL : CVG_LABELS;
   g.fill = 0;
 }

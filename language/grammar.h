@@ -9,15 +9,23 @@
 #include <string>
 #include <vector>
 
+// Counting pass: what one window or one popup holds.
+struct WindowCount {
+  int buttons = 0;
+  int graphics = 0;
+};
+struct PopupCount {
+  int items = 0;
+};
+
 // Both passes run the same grammar; the counting pass only counts, the
 // filling pass fills the tables allocated in between.
 struct ParserState {
   bool filling = false;
   int statements = 0;
   // Counting pass: one entry per window and per popup so far.
-  std::vector<int> nbuttons;
-  std::vector<int> ngraphics;
-  std::vector<int> nitems;
+  std::vector<WindowCount> windows;
+  std::vector<PopupCount> popups;
   std::vector<std::string> popupnames;  // kept for the filling pass
   int nfunctions = 0;
   int nmessages = 0;

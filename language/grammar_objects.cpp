@@ -65,8 +65,8 @@ void popup_statement(void) {
   bool longform = cmd.has_value();
   ParserState &p = parser();
   if (!p.filling) {
-    if (p.nitems.size() >= MAXPOPUPS) loadfatal(CV_TOOMANYPOPUPS);
-    p.nitems.push_back(0);
+    if (p.popups.size() >= MAXPOPUPS) loadfatal(CV_TOOMANYPOPUPS);
+    p.popups.push_back({});
     p.popupnames.push_back(pname);
     return;
   }
@@ -111,10 +111,10 @@ void plabel_statement(void) {
   int checked = optionalnumber().value_or(0);
   ParserState &p = parser();
   // An item has nowhere to go before the first popup.
-  bool nopopup = p.filling ? p.popup < 0 : p.nitems.empty();
+  bool nopopup = p.filling ? p.popup < 0 : p.popups.empty();
   if (nopopup) scanerror("PLABEL before any POPUP statement");
   if (!p.filling) {
-    p.nitems.back()++;
+    p.popups.back().items++;
     return;
   }
   CVpopup &m = Popups[p.popup];

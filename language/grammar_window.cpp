@@ -10,12 +10,12 @@
 // filling pass reports it.
 static void countbutton(void) {
   ParserState &p = parser();
-  if (!p.nbuttons.empty()) p.nbuttons.back()++;
+  if (!p.windows.empty()) p.windows.back().buttons++;
 }
 
 static void countgraphic(void) {
   ParserState &p = parser();
-  if (!p.ngraphics.empty()) p.ngraphics.back()++;
+  if (!p.windows.empty()) p.windows.back().graphics++;
 }
 
 static CVgraphic &nextgraphic(const char *nowindow) {
@@ -46,9 +46,8 @@ void window_statement(void) {
   expect(TK_CLOSE);
   ParserState &p = parser();
   if (!p.filling) {
-    if (p.nbuttons.size() >= MAXWINDOWS) loadfatal(CV_TOOMANYWINDOWS);
-    p.nbuttons.push_back(0);
-    p.ngraphics.push_back(0);
+    if (p.windows.size() >= MAXWINDOWS) loadfatal(CV_TOOMANYWINDOWS);
+    p.windows.push_back({});
     return;
   }
   p.window = nextrecord(p.nextwindow, nWin);

@@ -72,22 +72,24 @@ void allocatetables(void) {
   nFunctions = p.nfunctions;
   if (p.nmessages) Messages = records<CVmessage>(p.nmessages, "Out of memory for messages\n");
   nMessages = p.nmessages;
-  int npopups = int(p.nitems.size());
+  int npopups = int(p.popups.size());
   if (npopups) Popups = records<CVpopup>(npopups, "Out of memory for popup menus\n");
   for (int i = 0; i < npopups; i++) {
-    Popups[i].item = records<CVmenuitem>(p.nitems[i], "Out of memory for popup menu labels\n");
-    Popups[i].nitems = p.nitems[i];
+    int items = p.popups[i].items;
+    Popups[i].item = records<CVmenuitem>(items, "Out of memory for popup menu labels\n");
+    Popups[i].nitems = items;
     nPopups = i + 1;
   }
-  int nwin = int(p.nbuttons.size());
+  int nwin = int(p.windows.size());
   if (nwin) Win = records<CVwindow>(nwin, "Out of memory for windows\n");
   for (int i = 0; i < nwin; i++) {
     CVwindow &w = Win[i];
+    const WindowCount &count = p.windows[i];
     nWin = i + 1;
-    if (p.nbuttons[i]) w.wb = records<CVbutton>(p.nbuttons[i], "Out of memory for buttons\n");
-    w.nwb = p.nbuttons[i];
-    if (p.ngraphics[i]) w.graphics = records<CVgraphic>(p.ngraphics[i], "Out of memory for graphics\n");
-    w.ngraphics = p.ngraphics[i];
+    if (count.buttons) w.wb = records<CVbutton>(count.buttons, "Out of memory for buttons\n");
+    w.nwb = count.buttons;
+    if (count.graphics) w.graphics = records<CVgraphic>(count.graphics, "Out of memory for graphics\n");
+    w.ngraphics = count.graphics;
   }
   if (p.nfields) Fields = records<CVfield>(p.nfields, "Out of memory for fields\n");
   nFields = p.nfields;

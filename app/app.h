@@ -10,7 +10,11 @@
 // ---------------------------------------------------------------------------
 constexpr int NUM_STATES = 51;   // 50 states and one record outside the apportionment
 constexpr int NUM_CODES = 57;    // state codes 0 .. 56
-constexpr int NO_STATE = 52;     // no state chosen (51 means "none under the pointer")
+// Two markers past the last record (50), kept distinct so that neither can
+// pass for the other: NO_RECORD is a lookup's answer for a code, map pixel
+// or grid cell without a record (in the map view: no state under the
+// pointer); NO_STATE is what a selection holds while no state is chosen.
+constexpr int NO_STATE = 52;     // no state chosen
 constexpr int NO_RECORD = 51;    // state_of_code entry of a code without a record
 
 struct StateRecord {

@@ -133,6 +133,9 @@ void setupbackingstore(int bstore) {
   }
 }
 
+// For tests and the fuzzer only, which load one interface after another in
+// one process: the program itself keeps its tables until it ends and never
+// calls this.
 void releasetables(void) {
   for (int i = 0; i < nWin; i++) {
     CVwindow &w = Win[i];

@@ -3,14 +3,14 @@
 // Everything application code may use: the platform (CVP) calls, the
 // interface object records and tables, the calls for application code, the
 // interface loader, help and text entry, data files and logs, and screen
-// capture. One section per subsystem, one line per call.
+// capture. One section per library folder, one line per call.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
 // ---------------------------------------------------------------------------
-// Library version, constants shared by several subsystems
+// Library version, constants shared by several folders
 // ---------------------------------------------------------------------------
 #define CV_VERSION "2.0.6"
 #define BSTORE 1  // CVinterfaceinit: size backing store for windows
@@ -27,7 +27,7 @@ struct CVcommand {
 };
 
 // ---------------------------------------------------------------------------
-// Subsystem 1 — display platform (platform/)
+// platform/ — the display platform
 // ---------------------------------------------------------------------------
 
 // One input event.
@@ -83,7 +83,7 @@ void CVPclose(void);                           // release the display; harmless 
 
 
 // ---------------------------------------------------------------------------
-// Subsystem 2 — interface runtime (runtime/): object tables, dispatch,
+// runtime/ — the interface runtime: object tables, dispatch,
 // windows, popups, backing store, calls for application code
 // ---------------------------------------------------------------------------
 
@@ -330,7 +330,7 @@ int CVcurrenthint(void);                       // group shown last
 
 
 // ---------------------------------------------------------------------------
-// Subsystem 3 — interface description language (language/): loading, help
+// language/ — the interface description language: loading, help
 // pages, version notice, text entry
 // ---------------------------------------------------------------------------
 // Start-up: hand over the command table first (CVsetcommands), then load.
@@ -349,7 +349,7 @@ void CVprompttext(const char *prompt, int usebstore, CVpromptdone done, int colo
 int CVpromptkey(int x, int y, int key);        // the key hook while the prompt is open
 
 // ---------------------------------------------------------------------------
-// Subsystem 4 — data files and logs (files/)
+// files/ — data files and logs
 // ---------------------------------------------------------------------------
 
 // Tagged data files.
@@ -394,7 +394,7 @@ using CVfatalhandler = void (*)(int code);
 void CVsetfatalhandler(CVfatalhandler h);
 
 // ---------------------------------------------------------------------------
-// Subsystem 5 — screen capture (capture/)
+// capture/ — screen capture
 // ---------------------------------------------------------------------------
 // Capture types: 1 BMP_16 (.bmp), 2 PS_GRAY and 3 PS_COLOR (.ps), 4 GIF_16 (.gif).
 // name: 81 bytes holding the base name; on success the file's name. 1: saved.

@@ -2,8 +2,6 @@
 // window) that library code changes while it draws and puts back after.
 #pragma once
 
-#include "cv.h"
-
 // Which parts of the drawing state are put back; each place keeps what it
 // changes and nothing more, so callers see the rest as they left it.
 enum : unsigned {
@@ -19,17 +17,8 @@ struct DrawingState {
   int font, color, width, window;
 };
 
-inline DrawingState save_drawing(unsigned parts) {
-  return {parts, CVPgetfont(), CVPgetcolor(), CVPgetlinewidth(), curwin};
-}
-
-// Only setters that cannot fail: it also runs while a fatal error unwinds.
-inline void restore_drawing(const DrawingState &s) {
-  if (s.parts & KEEP_FONT) CVPsetfont(s.font);
-  if (s.parts & KEEP_COLOR) CVPsetcolor(s.color);
-  if (s.parts & KEEP_WIDTH) CVPsetlinewidth(s.width);
-  if (s.parts & KEEP_WINDOW) CVselectwindow(s.window);
-}
+DrawingState save_drawing(unsigned parts);        // the state now
+void restore_drawing(const DrawingState &saved);  // its parts put back
 
 // Saves the parts when made and puts them back when it goes out of scope.
 struct DrawingGuard {

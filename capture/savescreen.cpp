@@ -8,6 +8,7 @@
 
 #include "capture.h"
 #include "cv.h"
+#include "runtime.h"
 
 namespace {
 
@@ -98,10 +99,7 @@ DrawingState capture_begin(void) {
 // The repaint may change the colour and the window again.
 void capture_end(const DrawingState &saved) {
   restore_drawing(saved);
-  if (redrawhook != nullptr)
-    redrawhook(nullptr, 0, 0, 0);
-  else
-    CVredrawall();
+  repaint_screen();
   restore_drawing(saved);
 }
 

@@ -61,10 +61,7 @@ void dragcall(int w, int b, int code, bool withname) {
 
 void redraw() {
   DrawingGuard guard(KEEP_COLOR | KEEP_WIDTH | KEEP_WINDOW);
-  if (redrawhook != nullptr)
-    redrawhook(nullptr, 0, 0, 0);
-  else
-    CVredrawall();
+  repaint_screen();
   if (openpopup >= 0) {
     DrawingGuard font(KEEP_FONT);
     draw_popup(openpopup);

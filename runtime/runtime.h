@@ -1,6 +1,7 @@
-// runtime.h — what the runtime's own files share and application code does
-// not need: the window lookup, the hit test, the popup geometry (which the
-// loader uses too) and drawing used by the repaint path, and the hint group
+// runtime.h — what the runtime shares with the library's other folders and
+// application code does not need: the window lookup, the hit test, the
+// popup geometry (the loader's too), the whole-screen repaint (the capture
+// writers' too) and the popup drawing used by it, and the hint group
 // remembered at the last button release.
 #pragma once
 
@@ -26,6 +27,9 @@ int findwindow(const char *name);
 // Point strictly inside the button's rectangle on the screen (its outline
 // does not count).
 bool inside_button(int w, int b, int x, int y);
+
+// The whole screen again: the redraw hook, or every open window without one.
+void repaint_screen(void);
 
 // Fill, outline and items of the open popup, with "root" current and line
 // width 1; the backing store is left alone.

@@ -109,6 +109,13 @@ void CVredrawall(void) {
       if (Win[w].level == level) CVdrawwindow(w);
 }
 
+void repaint_screen(void) {
+  if (redrawhook != nullptr)
+    redrawhook(nullptr, 0, 0, 0);
+  else
+    CVredrawall();
+}
+
 // Flips buttons between active and modal-deactivated, relabelling each one
 // changed; drag areas are left as they are. A window that is open but not
 // drawn yet (the application holds its first repaint back) has no labels

@@ -42,7 +42,7 @@ struct Web {
   std::deque<unsigned> text;      // characters a key press also types
 };
 
-Web W;
+Web web;
 
 uint32_t rgba(unsigned r, unsigned g, unsigned b) { return r | g << 8 | b << 16 | 0xFF000000u; }
 
@@ -52,16 +52,16 @@ void load_palette(void) {
   const uint8_t *rgb = surface_palette_rgb(&n);
   for (int i = 0; i < 256; i++) {
     if (i < n)
-      W.colors[i] = rgba(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+      web.colors[i] = rgba(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
     else
-      W.colors[i] = rgb ? rgba(0, 0, 0) : rgba(255, 255, 255);
+      web.colors[i] = rgb ? rgba(0, 0, 0) : rgba(255, 255, 255);
   }
-  W.paletteversion = surface_palette_version();
+  web.paletteversion = surface_palette_version();
   surface_mark_dirty(0, 0, SURFACE_W, SURFACE_H);  // every pixel may have changed colour
 }
 
 void push(const InputRecord &in) {
-  W.queue.push_back(in);
+  web.queue.push_back(in);
   web_wake();
 }
 
@@ -112,13 +112,13 @@ EM_BOOL on_mouse(int type, const EmscriptenMouseEvent *e, void *) {
   web_to_surface(double(e->clientX), double(e->clientY), &in.x, &in.y, &inside);
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
     in.kind = INPUT_BUTTONDOWN;
-    W.held = true;
+    web.held = true;
   } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
-    if (!W.held && !inside) return EM_FALSE;
+    if (!web.held && !inside) return EM_FALSE;
     in.kind = INPUT_BUTTONUP;
-    W.held = e->buttons != 0;
+    web.held = e->buttons != 0;
   } else {
-    if (!W.held && !inside) return EM_FALSE;
+    if (!web.held && !inside) return EM_FALSE;
     in.kind = INPUT_MOTION;
   }
   in.button = e->button == 0 ? 1 : e->button == 1 ? 2 : 3;
@@ -138,14 +138,15 @@ void listen(void) {
 }  // namespace
 
 void backend_present(void) {
-  if (!W.window) return;
-  if (W.paletteversion != surface_palette_version()) load_palette();
+  if (!web.window) return;
+  if (web.paletteversion != surface_palette_version()) load_palette();
   SurfaceRect r;
   if (!surface_take_dirty(&r)) return;
   const uint8_t *pix = surface_pixels();
   for (int y = r.y0; y < r.y1; y++)
-    for (int x = r.x0; x < r.x1; x++) W.rgba[y * SURFACE_W + x] = W.colors[pix[y * SURFACE_W + x]];
-  web_put_pixels(W.rgba, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    for (int x = r.x0; x < r.x1; x++)
+      web.rgba[y * SURFACE_W + x] = web.colors[pix[y * SURFACE_W + x]];
+  web_put_pixels(web.rgba, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
 }
 
 // The page magnifies the canvas to fit the browser window by itself.
@@ -154,11 +155,11 @@ void CVPsetwindowscale(int) {}
 void CVPcreatewindow(const char *title, void *, void *, int) {
   web_open_canvas(title ? title : "");
   surface_open();
-  W.paletteversion = ~surface_palette_version();
-  W.repaint = true;
-  W.nexttick = emscripten_get_now() + TICK_MS;
-  W.timer = true;
-  W.window = true;
+  web.paletteversion = ~surface_palette_version();
+  web.repaint = true;
+  web.nexttick = emscripten_get_now() + TICK_MS;
+  web.timer = true;
+  web.window = true;
   listen();
 }
 
@@ -167,26 +168,26 @@ int CVPnextevent(CVevent *ev) {
   for (;;) {
     backend_present();
     InputRecord in{};
-    if (W.repaint) {
-      W.repaint = false;
+    if (web.repaint) {
+      web.repaint = false;
       in.kind = INPUT_REPAINT;
-    } else if (!W.text.empty()) {
+    } else if (!web.text.empty()) {
       in.kind = INPUT_TEXT;
-      in.ch = W.text.front();
-      W.text.pop_front();
+      in.ch = web.text.front();
+      web.text.pop_front();
     } else {
       double now = emscripten_get_now();
       // The timer: one tick when 10 ms have passed, never a backlog.
-      if (!W.timer || now >= W.nexttick) {
-        W.nexttick = now + TICK_MS;
+      if (!web.timer || now >= web.nexttick) {
+        web.nexttick = now + TICK_MS;
         in.kind = INPUT_TIMER;
         web_ticked();
-      } else if (!W.queue.empty()) {
-        in = W.queue.front();
-        W.queue.pop_front();
-        if (int ch = key_character(in); ch >= 0) W.text.push_back(unsigned(ch));
+      } else if (!web.queue.empty()) {
+        in = web.queue.front();
+        web.queue.pop_front();
+        if (int ch = key_character(in); ch >= 0) web.text.push_back(unsigned(ch));
       } else {
-        web_wait(W.nexttick - now);
+        web_wait(web.nexttick - now);
         continue;
       }
     }
@@ -198,22 +199,22 @@ int CVPnextevent(CVevent *ev) {
 }
 
 void CVPclose(void) {
-  if (W.window) emscripten_html5_remove_all_event_listeners();
+  if (web.window) emscripten_html5_remove_all_event_listeners();
   surface_close();
-  W.window = false;
-  W.timer = false;
-  W.held = false;
-  W.queue.clear();
-  W.text.clear();
+  web.window = false;
+  web.timer = false;
+  web.held = false;
+  web.queue.clear();
+  web.text.clear();
 }
 
 void CVPbeep(void) { web_beep(); }
 
 int CVPmousepresent(void) { return 1; }
 
-void CVPmarktime(void) { W.mark = emscripten_get_now(); }
+void CVPmarktime(void) { web.mark = emscripten_get_now(); }
 
-long CVPelapsed(void) { return long(emscripten_get_now() - W.mark); }
+long CVPelapsed(void) { return long(emscripten_get_now() - web.mark); }
 
 // Whole calendar seconds, so the wait is between ms/1000 - 1 and ms/1000 s.
 // Events that arrive meanwhile wait in the queue.

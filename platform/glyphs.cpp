@@ -19,7 +19,7 @@ struct Fonts {
   int inuse;     // 0 regular, 1 bold
 };
 
-Fonts F = {{}, false, REGULAR_CODE, 0};
+Fonts fonts = {{}, false, REGULAR_CODE, 0};
 
 [[noreturn]] void no_font(void) {
   CVerror(-1,
@@ -30,13 +30,13 @@ Fonts F = {{}, false, REGULAR_CODE, 0};
 
 void load_fonts(void) {
   FontFace faces[2];
-  if (!fonts_load(F.font, faces)) no_font();
-  F.loaded = true;
+  if (!fonts_load(fonts.font, faces)) no_font();
+  fonts.loaded = true;
 }
 
 const Font &in_use(void) {
-  if (!F.loaded) load_fonts();
-  return F.font[F.inuse];
+  if (!fonts.loaded) load_fonts();
+  return fonts.font[fonts.inuse];
 }
 
 const Glyph &glyph_of(const Font &f, unsigned char c) {
@@ -46,28 +46,28 @@ const Glyph &glyph_of(const Font &f, unsigned char c) {
 }  // namespace
 
 void fonts_open(void) {
-  if (!F.loaded) load_fonts();
-  F.code = REGULAR_CODE;
-  F.inuse = 0;
+  if (!fonts.loaded) load_fonts();
+  fonts.code = REGULAR_CODE;
+  fonts.inuse = 0;
 }
 
 void fonts_close(void) {
-  F.font[0] = Font{};
-  F.font[1] = Font{};
-  F.loaded = false;
+  fonts.font[0] = Font{};
+  fonts.font[1] = Font{};
+  fonts.loaded = false;
 }
 
 void CVPsetfont(int f) {
-  F.code = f;
-  if (f == REGULAR_CODE) F.inuse = 0;
-  if (f == BOLD_CODE) F.inuse = 1;
+  fonts.code = f;
+  if (f == REGULAR_CODE) fonts.inuse = 0;
+  if (f == BOLD_CODE) fonts.inuse = 1;
 }
 
-int CVPgetfont(void) { return F.code; }
+int CVPgetfont(void) { return fonts.code; }
 
 int CVPfontascent(void) {
   in_use();
-  return F.font[F.code == REGULAR_CODE ? 0 : 1].ascent;
+  return fonts.font[fonts.code == REGULAR_CODE ? 0 : 1].ascent;
 }
 
 int CVPtextwidth(const char *s) {

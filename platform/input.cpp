@@ -12,7 +12,7 @@ struct Input {
   CVevent current;
 };
 
-Input I = {{CVTICK, 0, 0, 0}};
+Input input = {{CVTICK, 0, 0, 0}};
 
 void set_key(CVevent *ev, unsigned code) {
   ev->type = CVKEY;
@@ -129,12 +129,13 @@ int unscale(int v, int scale) {
   return v >= 0 ? v / scale : -((-v + scale - 1) / scale);
 }
 
-CVevent *current_event(void) { return &I.current; }
+CVevent *current_event(void) { return &input.current; }
 
 void main_loop(void (*dispatch)(CVevent *ev)) {
-  // Until the pointer moves, ticks carry the middle of the surface.
-  I.current.x = SURFACE_W / 2;
-  I.current.y = SURFACE_H / 2;
+  // Until the pointer moves, ticks carry its start position.
+  static_assert(CV_POINTERSTART.x == SURFACE_W / 2 && CV_POINTERSTART.y == SURFACE_H / 2);
+  input.current.x = CV_POINTERSTART.x;
+  input.current.y = CV_POINTERSTART.y;
   if (!CVPmousepresent()) {
     std::fputs("You must have a mouse installed to run this program.\n", stdout);
     std::fflush(stdout);

@@ -177,7 +177,7 @@ void check_migration(void) {
 
 void count_situations(void) {
   S.quit_open += Win[quit_window()].level > 0;
-  S.help_open += helpopen;
+  S.help_open += help_window_open();
   S.menu_open += openpopup >= 0;
   S.migration_open += mig_window_open();
   S.state_chosen += selected_state != NO_STATE;
@@ -188,7 +188,7 @@ void check(void) {
   count_situations();
   if (!headless_window_open()) fail("the display was closed");
   check_migration();
-  if (first_draw_pending) return;
+  if (first_draw_pending()) return;
   if (!S.have_reference) {
     // Taken once everything is on show and nothing covers a field yet.
     for (FieldCheck &f : S.fields)

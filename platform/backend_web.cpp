@@ -177,6 +177,13 @@ int CVPnextevent(CVevent *ev) {
       web.text.pop_front();
     } else {
       double now = emscripten_get_now();
+      if (web.timer && web.queue.empty() && !CVticksneeded(cur->x, cur->y)) {
+        // No tick could change anything: sleep until input arrives, then
+        // tick again from that moment if the input needs it.
+        web_wait(-1);
+        web.nexttick = emscripten_get_now() + TICK_MS;
+        continue;
+      }
       // The timer: one tick when 10 ms have passed, never a backlog.
       if (!web.timer || now >= web.nexttick) {
         web.nexttick = now + TICK_MS;

@@ -1,7 +1,8 @@
 // backend_web.js — the page's side of backend_web.cpp: the canvas, waiting
 // for input without holding the browser up, and the beep. The page gives
 // the canvas as Module.canvas. Module.ticks and Module.beeps count the ticks
-// handed out and the beeps, for tests that wait for the program to catch up.
+// handed out and the beeps, and Module.asleep says the program waits for
+// input with nothing left to do, for tests that wait for it to catch up.
 mergeInto(LibraryManager.library, {
   $webCanvas: {context: null, image: null},
 
@@ -38,11 +39,13 @@ mergeInto(LibraryManager.library, {
       };
       webWait.wake = wake;
       if (ms >= 0) timer = setTimeout(wake, ms);
+      else Module.asleep = true;
     });
   },
 
   web_wake__deps: ['$webWait'],
   web_wake: function () {
+    Module.asleep = false;
     var wake = webWait.wake;
     if (wake) Promise.resolve().then(wake);
   },

@@ -22,12 +22,15 @@ const BANNER = 'Corvana Interface Handler Library Version 2.0.6\n';
 // --- Relocan on the page ------------------------------------------------
 
 const started = (page) =>
-  poll(() => page.eval('typeof Module === "object" && Module.ticks > 0'), 'the program to start');
+  poll(() => page.eval('typeof Module === "object" && (Module.ticks > 0 || Module.asleep === true)'),
+    'the program to start');
 
-// Until the program has taken what was sent and ticked twice more, or ended.
+// Until the program has taken what was sent and either sleeps with nothing
+// left to do or has ticked twice more, or has ended.
 async function settle(page) {
-  const ticks = await page.eval('Module.ticks');
-  await poll(() => page.eval(`Module.ticks >= ${ticks + 3} || Module.exitStatus !== undefined`),
+  const ticks = (await page.eval('Module.ticks')) || 0;  // none yet while it slept
+  await poll(() => page.eval(
+    `Module.asleep || Module.ticks >= ${ticks + 3} || Module.exitStatus !== undefined`),
     'the program to catch up');
 }
 

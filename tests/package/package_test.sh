@@ -27,6 +27,8 @@ until_ok() {  # until_ok SECONDS COMMAND...: until COMMAND succeeds, at most SEC
   done
 }
 has() { grep -qx -- "$2" "$1" 2> /dev/null; }
+# A function, so that every try looks again.
+window_shown() { [ -n "$(xdotool search --name '^Relocan$' 2> /dev/null)" ]; }
 
 # --- Build and look at the package ------------------------------------------
 cpack -G DEB -B "$work/pkg" --config "$build/CPackConfig.cmake" > "$work/cpack.log" 2>&1 ||
@@ -104,7 +106,7 @@ ln -s data/version.txt version.txt
 "$root/usr/bin/relocan" > "$work/stdout" 2>&1 &
 child_pid=$!
 until_ok 20 test -f "$work/class/output.log" || fail "no output.log in the class folder"
-until_ok 20 test -n "$(xdotool search --name '^Relocan$' 2> /dev/null)" || fail "no window in the class folder"
+until_ok 20 window_shown || fail "no window in the class folder"
 kill "$child_pid"
 wait "$child_pid"
 status=$?

@@ -53,31 +53,31 @@ void enable_dec_m_if_room(void) {
 // move immigration against the button's arrow).
 long immigration_step(long room) { return room > STEP ? STEP : room < 0 ? 0 : room; }
 
+// One growth step up (+1) or down (-1). At its bound the factor is set to
+// the bound exactly and that arrow is disabled; the other arrow can always
+// be pressed again.
+void step_growth(int direction) {
+  double &g = states[selected_state].growth;
+  g += direction * GROWTH_STEP;
+  if (direction > 0 ? g >= GROWTH_MAX : g <= GROWTH_MIN) {
+    g = direction > 0 ? GROWTH_MAX : GROWTH_MIN;
+    CVdisablebutton("edit_state", direction > 0 ? "Inc_g" : "Dec_g", 1);
+  }
+  CVenablebutton("edit_state", direction > 0 ? "Dec_g" : "Inc_g", 1);
+  show_growth_rate();
+}
+
 }  // namespace
 
 APP_COMMAND(cmd_gro_inc) {
   (void)name, (void)x, (void)y, (void)code;
-  double &g = states[selected_state].growth;
-  g += GROWTH_STEP;
-  if (g >= GROWTH_MAX) {
-    g = GROWTH_MAX;
-    CVdisablebutton("edit_state", "Inc_g", 1);
-  }
-  CVenablebutton("edit_state", "Dec_g", 1);
-  show_growth_rate();
+  step_growth(+1);
   return 1;
 }
 
 APP_COMMAND(cmd_gro_d) {
   (void)name, (void)x, (void)y, (void)code;
-  double &g = states[selected_state].growth;
-  g -= GROWTH_STEP;
-  if (g <= GROWTH_MIN) {
-    g = GROWTH_MIN;
-    CVdisablebutton("edit_state", "Dec_g", 1);
-  }
-  CVenablebutton("edit_state", "Inc_g", 1);
-  show_growth_rate();
+  step_growth(-1);
   return 1;
 }
 

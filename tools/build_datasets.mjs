@@ -373,6 +373,23 @@ function writeImmigration(outDir, decs) {
   ]) + 'database= STATE_IMM\nformat= index imm1960 imm1970 imm1980 imm1990 tamrof\n' + body.join('\n') + '\n');
 }
 
+// What each census recorded, for the report's comparison with a projection:
+// apportionment population and seats; the District its residents and 0 seats.
+const CENSUS_YEARS = [1960, 1970, 1980, 1990, 2000];
+function writeCensus(outDir) {
+  const body = RECORDS.map((s) => [s.code, ...CENSUS_YEARS.flatMap((y) =>
+    [population(s.code, y), s.code === DC_FIPS ? 0 : Number(APP[s.code][`seats${y}`])])].join('\t'));
+  writeFileSync(join(outDir, 'CENSUS.DAT'), header([
+    'What each census from 1960 to 2000 recorded for each state: the apportionment',
+    'population in persons (residents plus overseas federal employees allotted to',
+    'the state; for the District of Columbia, which has no seats, its residents as',
+    'reported at the apportionment) and the House seats apportioned on it. Official',
+    'Census Bureau counts, not estimates. relocan-report sets them beside a projection.',
+    GENERATED,
+  ]) + `database= CENSUS_RECORD\nformat= index ${CENSUS_YEARS.map((y) => `pop${y} seats${y}`).join(' ')} tamrof\n` +
+    body.join('\n') + '\n');
+}
+
 // The components of every state and decade, for checking by hand.
 function report(decs) {
   for (const dec of decs) {
@@ -402,6 +419,7 @@ function main() {
     writeMigration(outDir, dec);
   }
   writeImmigration(outDir, decs);
+  writeCensus(outDir);
   if (process.argv.includes('--report')) report(decs);
 }
 

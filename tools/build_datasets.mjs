@@ -355,8 +355,9 @@ function writeMigration(outDir, dec) {
     'origin, the column the state of destination, both in the order of the fipscode',
     'block (FIPS codes); the diagonal is 0. ESTIMATES: each state\'s net domestic',
     'migration is what the census change leaves after natural increase and',
-    'immigration; the gross flows come from a gravity model between the centres of',
-    'population, fitted to those nets and to a national interstate-moving rate.',
+    'immigration; the gross flows are real patterns (IRS 1990s, census 1985-90; see',
+    'data/README.md) fitted to those nets, to each state\'s real out-migration rate',
+    'and to a national interstate-moving rate.',
     'The program loads this file for the decade of ' + dec.d + '.',
     GENERATED,
   ]) + `database= ST_MIG${yy}\nformat= fipscode tamrof\n${FIPS_CODES.join(' ')}\nendformat\n` +

@@ -2,14 +2,14 @@
 // of log flows after scaling to equal totals, the share of the volume in the
 // wrong pairs, and each state's top destination, real against shipped.
 //
-// Usage: node score_flows.mjs [DATADIR]   (default: data/ beside this folder)
+// Usage: node score_flows.mjs [DATADIR] [--top]   (default: data/ beside this folder)
 import { readFileSync } from 'node:fs';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { STATES, FIPS_CODES } from './sources.mjs';
-import { IRS_1990S, CENSUS_1985_90_KNOWN } from './real_flows.mjs';
+import { IRS_1990S, CENSUS_1985_90, CENSUS_1985_90_KNOWN } from './real_flows.mjs';
 
-const dir = process.argv[2] || join(dirname(fileURLToPath(import.meta.url)), '..', 'data');
+const dir = process.argv.slice(2).find((a) => !a.startsWith('--')) || join(dirname(fileURLToPath(import.meta.url)), '..', 'data');
 const postal = FIPS_CODES.map((c) => STATES.find((s) => s.code === c).postal);
 
 function shipped(name) {
@@ -41,13 +41,15 @@ function top(m, i) {
   return `${postal[j]} ${((100 * row[j]) / total).toFixed(0)}%`;
 }
 
-for (const [name, label, real] of [['ST_MIG89.DAT', '1990-2000 vs IRS 1992-93 + 1997-98', IRS_1990S],
-  ['ST_MIG78.DAT', '1980-1990 vs census 1985-90 (known pairs)', CENSUS_1985_90_KNOWN]]) {
+// The 1980s' top destinations are read from the census pairs with the missing
+// ones filled, since a big state's known pairs leave out its big neighbours.
+for (const [name, label, real, topReal] of [['ST_MIG89.DAT', '1990-2000 vs IRS 1992-93 + 1997-98', IRS_1990S, IRS_1990S],
+  ['ST_MIG78.DAT', '1980-1990 vs census 1985-90 (known pairs)', CENSUS_1985_90_KNOWN, CENSUS_1985_90]]) {
   const m = shipped(name);
   const s = score(m, real);
   console.log(`${label}: log-flow correlation ${s.r.toFixed(3)}, volume in wrong pairs ${(100 * s.wrong).toFixed(1)} % (${s.pairs} pairs)`);
   if (process.argv.includes('--top')) {
     console.log('state  real top   shipped top');
-    FIPS_CODES.forEach((_, i) => console.log(`${postal[i].padEnd(6)} ${top(real, i).padEnd(10)} ${top(m, i)}`));
+    FIPS_CODES.forEach((_, i) => console.log(`${postal[i].padEnd(6)} ${top(topReal, i).padEnd(10)} ${top(m, i)}`));
   }
 }

@@ -1,6 +1,7 @@
 // relocan-report: one decade's populations, projection and seats as CSV, for
 // teachers preparing a lesson. Reads relocan.rcf in the current directory and
-// the data sets it names, with the program's own loaders and model.
+// the data sets it names, with the program's own loaders and model; for a
+// census year after the decade, also what that census recorded (CENSUS.DAT).
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -67,12 +68,30 @@ int report_main(int argc, char **argv, FILE *out) {
   load_migrations();
   project_population(states, projection_year - data_year);
 
-  fprintf(out, "fips,state,population,projected,seats\n");
-  for (const StateRecord &s : states) {
-    fprintf(out, "%d,%s,%lld,%lld,%d\n", s.index, csv_field(s.name).c_str(),
+  // A census after the loaded decade can be set beside the projection.
+  bool compare = projection_year > data_year && is_census_year(projection_year);
+  CensusRecord census[NUM_STATES] = {};
+  if (compare) load_census_records(projection_year, census);
+
+  fprintf(out, "fips,state,population,projected,seats%s\n",
+          compare ? ",census_population,census_seats" : "");
+  int differing = 0, seats_off = 0;
+  for (int k = 0; k < NUM_STATES; k++) {
+    const StateRecord &s = states[k];
+    fprintf(out, "%d,%s,%lld,%lld,%d", s.index, csv_field(s.name).c_str(),
             static_cast<long long>(s.base_pop) * 10, static_cast<long long>(s.cur_pop) * 10,
             s.seats);
+    if (compare) {
+      fprintf(out, ",%d,%d", census[k].pop, census[k].seats);
+      int off = s.seats > census[k].seats ? s.seats - census[k].seats : census[k].seats - s.seats;
+      differing += off != 0;
+      seats_off += off;
+    }
+    fprintf(out, "\n");
   }
+  if (compare)
+    fprintf(stderr, "relocan-report: %d states' projected seats differ from the %d census, by %d seats in all\n",
+            differing, projection_year, seats_off);
   fflush(out);
   return ferror(out) ? 1 : 0;
 }

@@ -11,6 +11,7 @@ import { fileURLToPath } from 'node:url';
 import { readTsv, STATES, FIPS_CODES, DC_FIPS } from './sources.mjs';
 import { decodeRun, DC_BOX } from './build_map.mjs';
 import { toHundreds, project, apportion } from './model.mjs';
+import { IRS_1990S, CENSUS_1985_90 } from './real_flows.mjs';
 
 const DECADES = [1960, 1970, 1980, 1990];
 const TOOL = 'tools/build_datasets.mjs';
@@ -19,8 +20,6 @@ const TOOL = 'tools/build_datasets.mjs';
 // aged one and over in March 1966 lived in another state in March 1965
 // (Census P20-156). A decade's gross flow is ten years of such moves.
 const INTERSTATE_RATE = 6.3 / 190.2;
-// Flows fall with distance as 1 / d (km between centres of population).
-const DISTANCE_EXPONENT = 1;
 // Colour names of the interface's palette for the state names file; the map
 // itself colours states by seats.
 const NAME_COLOURS = ['lyellow', 'lcyan', 'myellow', 'mcyan', 'lgray', 'gray', 'white'];
@@ -36,7 +35,6 @@ const DETAIL = byCode(readTsv('apportionment_detail.tsv'));
 const COMP80 = byCode(readTsv('components_1980_1990.tsv'));
 const COMP90 = byCode(readTsv('components_1990_1999.tsv'));
 const FOREIGN = byCode(readTsv('foreign_born.tsv'));
-const CENTRES = byCode(readTsv('centroids_by_census.tsv'));
 const NATIONAL = byCode(readTsv('national_vital_annual.tsv'), 'year');
 const DEATHS = {};
 for (const r of readTsv('deaths_by_state_year.tsv')) DEATHS[`${r.fips}/${r.year}`] = Number(r.deaths);
@@ -137,20 +135,28 @@ function officialImmigration(d) {
   return sum(Array.from({ length: 10 }, (_, k) => ADMITTED[d + 1 + k]));
 }
 
-function distanceKm(a, b, d) {
-  const rad = Math.PI / 180;
-  const [la1, lo1] = [Number(CENTRES[a][`lat${d}`]) * rad, Number(CENTRES[a][`lon${d}`]) * rad];
-  const [la2, lo2] = [Number(CENTRES[b][`lat${d}`]) * rad, Number(CENTRES[b][`lon${d}`]) * rad];
-  const h = Math.sin((la2 - la1) / 2) ** 2 + Math.cos(la1) * Math.cos(la2) * Math.sin((lo2 - lo1) / 2) ** 2;
-  return 2 * 6371.0 * Math.asin(Math.sqrt(h));
+// The real pattern nearest to each decade: the IRS years of the 1990s, else
+// the census migrants of 1985-90 (no state matrix of 1955-60, 1965-70 or
+// 1975-80 was found); with the decade whose mean population it is measured on.
+function realPattern(d) {
+  return d === 1990 ? { seed: IRS_1990S, measuredOn: 1990 } : { seed: CENSUS_1985_90, measuredOn: 1980 };
 }
 
-// Doubly constrained gravity model fitted by iterative proportional fitting:
-// rows add up to the outflows, columns to the inflows, the diagonal is 0.
-function gravityFlows(d, out, into) {
+// Each state's gross outflow over the decade: its own real out-migration rate
+// (the pattern's outflow over its mean population then), scaled so that the
+// nation's moves are ten years of the national interstate-moving rate.
+function outflows(d, { seed, measuredOn }) {
+  const own = FIPS_CODES.map((c, i) => (sum(seed[i]) / personYears(c, measuredOn)) * personYears(c, d));
+  const moves = INTERSTATE_RATE * sum(FIPS_CODES.map((c) => personYears(c, d)));
+  return own.map((v) => (v * moves) / sum(own));
+}
+
+// Doubly constrained fit by iterative proportional fitting from the real
+// pattern: rows add up to the outflows, columns to the inflows, the diagonal
+// is 0, and the pattern's ratios between pairs are kept.
+function fitFlows(d, seed, out, into) {
   const n = FIPS_CODES.length;
-  const t = FIPS_CODES.map((a, i) => FIPS_CODES.map((b, j) =>
-    (i === j ? 0 : Math.pow(distanceKm(a, b, d), -DISTANCE_EXPONENT))));
+  const t = seed.map((row) => row.slice());
   for (let iter = 0; iter < 10000; iter++) {
     for (let i = 0; i < n; i++) {
       const f = out[i] / sum(t[i]);
@@ -190,10 +196,11 @@ function buildDecade(d) {
   // are spread evenly so that the domestic migration adds up to exactly 0.
   const rest = sum(FIPS_CODES.map((c) => change[c] - natural[c] - immigration[c])) / FIPS_CODES.length;
   const domestic = mapCodes((c) => change[c] - natural[c] - immigration[c] - rest);
-  const out = FIPS_CODES.map((c) => INTERSTATE_RATE * personYears(c, d));
+  const pattern = realPattern(d);
+  const out = outflows(d, pattern);
   const into = FIPS_CODES.map((c, i) => out[i] + domestic[c]);
   if (into.some((v) => v <= 0)) throw new Error(`${d}: a state would have no inflow`);
-  const flows = gravityFlows(d, out, into);
+  const flows = fitFlows(d, pattern.seed, out, into);
 
   // What the program will hold, and the growth rate that carries the base,
   // with that immigration and migration, onto the next census.
@@ -348,8 +355,9 @@ function writeMigration(outDir, dec) {
     'origin, the column the state of destination, both in the order of the fipscode',
     'block (FIPS codes); the diagonal is 0. ESTIMATES: each state\'s net domestic',
     'migration is what the census change leaves after natural increase and',
-    'immigration; the gross flows come from a gravity model between the centres of',
-    'population, fitted to those nets and to a national interstate-moving rate.',
+    'immigration; the gross flows are real patterns (IRS 1990s, census 1985-90; see',
+    'data/README.md) fitted to those nets, to each state\'s real out-migration rate',
+    'and to a national interstate-moving rate.',
     'The program loads this file for the decade of ' + dec.d + '.',
     GENERATED,
   ]) + `database= ST_MIG${yy}\nformat= fipscode tamrof\n${FIPS_CODES.join(' ')}\nendformat\n` +
@@ -371,6 +379,23 @@ function writeImmigration(outDir, decs) {
     'unrecorded immigration, emigration), shared out by population.',
     GENERATED,
   ]) + 'database= STATE_IMM\nformat= index imm1960 imm1970 imm1980 imm1990 tamrof\n' + body.join('\n') + '\n');
+}
+
+// What each census recorded, for the report's comparison with a projection:
+// apportionment population and seats; the District its residents and 0 seats.
+const CENSUS_YEARS = [1960, 1970, 1980, 1990, 2000];
+function writeCensus(outDir) {
+  const body = RECORDS.map((s) => [s.code, ...CENSUS_YEARS.flatMap((y) =>
+    [population(s.code, y), s.code === DC_FIPS ? 0 : Number(APP[s.code][`seats${y}`])])].join('\t'));
+  writeFileSync(join(outDir, 'CENSUS.DAT'), header([
+    'What each census from 1960 to 2000 recorded for each state: the apportionment',
+    'population in persons (residents plus overseas federal employees allotted to',
+    'the state; for the District of Columbia, which has no seats, its residents as',
+    'reported at the apportionment) and the House seats apportioned on it. Official',
+    'Census Bureau counts, not estimates. relocan-report sets them beside a projection.',
+    GENERATED,
+  ]) + `database= CENSUS_RECORD\nformat= index ${CENSUS_YEARS.map((y) => `pop${y} seats${y}`).join(' ')} tamrof\n` +
+    body.join('\n') + '\n');
 }
 
 // The components of every state and decade, for checking by hand.
@@ -402,6 +427,7 @@ function main() {
     writeMigration(outDir, dec);
   }
   writeImmigration(outDir, decs);
+  writeCensus(outDir);
   if (process.argv.includes('--report')) report(decs);
 }
 

@@ -575,7 +575,7 @@ TEST(Editor, EmptyUntilAStateIsPickedOnTheMap) {
       [&] { queue_pick(ca); },
       check([&] {
         ASSERT_EQ(selected_state, ca);
-        // STDATA80: 236686 hundreds; 80GROWTH: 11.0141 per thousand; IMMIG:
+        // STDATA80: 236686 hundreds; 80GROWTH: 11.0167 per thousand; IMMIG:
         // 2224505 persons, 22245 hundreds. The 1980 apportionment gave 45 seats.
         struct {
           const char *field;
@@ -619,7 +619,7 @@ TEST(Editor, EditsReachPopulationsAndSeatsAtRunModel) {
                         "Inc_m", "Inc_i", "Inc_i", "Dec_g"})
     steps.push_back(press(ED, b));
   steps.push_back(check([&] {
-    EXPECT_NEAR(states[ca].growth, 1.0110141 + 7 * 0.0025, 1e-9);
+    EXPECT_NEAR(states[ca].growth, 1.0110167 + 7 * 0.0025, 1e-9);  // 80GROWTH.DAT: 11.0167
     EXPECT_EQ(figures_now(&StateRecord::cur_pop), pop);
     EXPECT_EQ(figures_now(&StateRecord::seats), seats);
     EXPECT_EQ(pixels_of(mapbox), map) << "the map is not redrawn";

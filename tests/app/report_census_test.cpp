@@ -1,0 +1,197 @@
+// relocan-report beside a later census: the shipped data's projections set
+// against the populations and seats really recorded, and the files it needs.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app.h"
+#include "fixture_data.h"
+#include "report.h"
+
+namespace {
+
+struct ReportRun {
+  int status;
+  std::vector<std::vector<std::string>> rows;  // CSV cells, header first
+  std::string err;
+};
+
+ReportRun run_report(std::vector<const char *> args) {
+  args.insert(args.begin(), "relocan-report");
+  FILE *out = tmpfile();
+  testing::internal::CaptureStderr();
+  ReportRun r;
+  r.status = report_main(static_cast<int>(args.size()), const_cast<char **>(args.data()), out);
+  r.err = testing::internal::GetCapturedStderr();
+  rewind(out);
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, out)) > 0) text.append(buf, n);
+  fclose(out);
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> cells;
+    std::istringstream ls(line);
+    for (std::string c; std::getline(ls, c, ',');) cells.push_back(c);
+    r.rows.push_back(cells);
+  }
+  return r;
+}
+
+// The source tables by FIPS code, read here rather than through the tools.
+std::map<int, std::map<std::string, std::string>> read_tsv(const std::string &name) {
+  std::ifstream in(RELOCAN_DATA_DIR "/sources/" + name);
+  auto split = [](const std::string &line) {
+    std::vector<std::string> cells;
+    std::istringstream ss(line);
+    for (std::string c; std::getline(ss, c, '\t');) cells.push_back(c);
+    return cells;
+  };
+  std::string line;
+  std::getline(in, line);
+  std::vector<std::string> head = split(line);
+  std::map<int, std::map<std::string, std::string>> rows;
+  while (std::getline(in, line)) {
+    std::vector<std::string> cells = split(line);
+    for (size_t i = 0; i < head.size() && i < cells.size(); i++) rows[std::stoi(cells[0])][head[i]] = cells[i];
+  }
+  return rows;
+}
+
+// Equal proportions, written out plainly: one seat each, then the 385 others
+// one at a time to the highest pop / sqrt(n (n + 1)).
+std::vector<int> huntington_hill(const std::vector<double> &pops) {
+  std::vector<int> seats(pops.size(), 1);
+  for (int k = 0; k < 385; k++) {
+    size_t best = 0;
+    double best_v = -1;
+    for (size_t i = 0; i < pops.size(); i++) {
+      double v = pops[i] / std::sqrt(double(seats[i]) * (seats[i] + 1));
+      if (v > best_v) best_v = v, best = i;
+    }
+    seats[best]++;
+  }
+  return seats;
+}
+
+struct Comparison {
+  int differing = 0, seats_off = 0;
+};
+
+// Checks one shipped report against the sources and returns its differences,
+// counted from the CSV's own columns.
+Comparison check_shipped(int decade, int year) {
+  SCOPED_TRACE(testing::Message() << decade << " -> " << year);
+  static const auto app = read_tsv("apportionment.tsv");
+  static const auto detail = read_tsv("apportionment_detail.tsv");
+  std::string y = std::to_string(year), d = std::to_string(decade);
+  ReportRun r = run_report({"--decade", d.c_str(), "--year", y.c_str()});
+  Comparison c;
+  EXPECT_EQ(r.status, 0);
+  if (r.rows.size() != 52u) {
+    ADD_FAILURE() << "lines: " << r.rows.size();
+    return c;
+  }
+  std::vector<std::string> head = {"fips", "state", "population", "projected", "seats",
+                                   "census_population", "census_seats"};
+  EXPECT_EQ(r.rows[0], head);
+  std::vector<double> projected;
+  std::vector<int> seats;
+  for (size_t k = 1; k < r.rows.size(); k++) {
+    const std::vector<std::string> &row = r.rows[k];
+    if (row.size() != 7u) {
+      ADD_FAILURE() << "cells in line " << k;
+      return c;
+    }
+    int code = std::stoi(row[0]);
+    if (code == 11) {
+      EXPECT_EQ(row[5], detail.at(code).at("res" + y));
+      EXPECT_EQ(row[6], "0");
+      continue;
+    }
+    EXPECT_EQ(row[5], app.at(code).at("apppop" + y)) << row[1];
+    EXPECT_EQ(row[6], app.at(code).at("seats" + y)) << row[1];
+    projected.push_back(std::stod(row[3]));
+    seats.push_back(std::stoi(row[4]));
+    int off = std::abs(std::stoi(row[4]) - std::stoi(row[6]));
+    c.differing += off != 0;
+    c.seats_off += off;
+  }
+  // The projected seats are those the projected populations earn.
+  EXPECT_EQ(seats, huntington_hill(projected));
+  EXPECT_EQ(r.err, "relocan-report: " + std::to_string(c.differing) +
+                       " states' projected seats differ from the " + y + " census, by " +
+                       std::to_string(c.seats_off) + " seats in all\n");
+  return c;
+}
+
+TEST(ReportCensus, ShippedProjectionsBesideLaterCensuses) {
+  ASSERT_EQ(chdir(RELOCAN_DATA_DIR), 0);
+  // Each decade is calibrated onto the next census.
+  for (int d : {1960, 1970, 1980, 1990}) {
+    Comparison c = check_shipped(d, d + 10);
+    EXPECT_EQ(c.differing, 0) << d;
+    EXPECT_EQ(c.seats_off, 0) << d;
+  }
+  // Twenty and thirty years carry the 1960s forward: the model misses seats.
+  Comparison c80 = check_shipped(1960, 1980), c90 = check_shipped(1960, 1990);
+  EXPECT_GT(c80.differing, 0);
+  EXPECT_GT(c90.differing, 0);
+  EXPECT_GE(c80.seats_off, c80.differing);
+  EXPECT_GE(c90.seats_off, c90.differing);
+  check_shipped(1970, 2000);
+}
+
+TEST(ReportCensus, OtherYearsKeepFiveColumns) {
+  ASSERT_EQ(chdir(RELOCAN_DATA_DIR), 0);
+  // Not a census year; the decade itself; a census before the decade.
+  const std::vector<std::vector<const char *>> cases = {
+      {"--decade", "1960", "--year", "1985"}, {"--decade", "1980", "--year", "1980"},
+      {"--decade", "1990", "--year", "1970"}, {"--decade", "1990", "--year", "2010"}};
+  for (const auto &args : cases) {
+    ReportRun r = run_report(args);
+    EXPECT_EQ(r.status, 0);
+    ASSERT_EQ(r.rows.size(), 52u) << args[3];
+    EXPECT_EQ(r.rows[0].size(), 5u) << args[3];
+    EXPECT_EQ(r.rows[1].size(), 5u) << args[3];
+    EXPECT_EQ(r.err, "") << args[3];
+  }
+}
+
+// Without capturing standard error: the program's fatal path ends the process.
+void report_to_null(std::vector<const char *> args) {
+  args.insert(args.begin(), "relocan-report");
+  FILE *out = tmpfile();
+  report_main(static_cast<int>(args.size()), const_cast<char **>(args.data()), out);
+  fclose(out);
+}
+
+TEST(ReportCensus, MissingOrShortCensusFileIsFatal) {
+  enter_temp_dir();
+  FixtureData fx;
+  fx.write(1980);
+  EXPECT_EXIT(report_to_null({"--year", "1990"}), testing::ExitedWithCode(255), "");
+  EXPECT_EQ(read_file("error.log"),
+            "Corvana Interface Handler Library Version 2.0.6\nUnable to open census database.\n");
+  remove("error.log");
+  // Two records of 51.
+  write_file("CENSUS.DAT",
+             "database= CENSUS_RECORD\nformat= index pop1960 seats1960 pop1970 seats1970 pop1980 "
+             "seats1980 pop1990 seats1990 pop2000 seats2000 tamrof\n"
+             "1 1 1 1 1 1 1 1 1 1 1\n2 1 1 1 1 1 1 1 1 1 1\n");
+  EXPECT_EXIT(report_to_null({"--year", "1990"}), testing::ExitedWithCode(255), "");
+  EXPECT_EQ(read_file("error.log"),
+            "Corvana Interface Handler Library Version 2.0.6\nUnexpected error in CVrdinteger\n"
+            "Only 2 states in census database.\n"
+            "Error while reading census database.\n");
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// The real state-to-state migration patterns in data/sources/, as full
+// matrices in FIPS_CODES order (origin row, destination column, diagonal 0):
+// the IRS one-year exemptions of the 1990s and the 1990 census's five-year
+// migrants of 1985-90, whose 342 missing pairs are filled from the IRS 1990-91.
+import { readTsv, FIPS_CODES } from './sources.mjs';
+
+const N = FIPS_CODES.length;
+const at = Object.fromEntries(FIPS_CODES.map((c, i) => [c, i]));
+const empty = () => FIPS_CODES.map(() => new Array(N).fill(null));
+const sum = (xs) => xs.reduce((a, b) => a + b, 0);
+
+// Cells of a table's column by pair; blank cells (suppressed, not found) stay null.
+function matrix(rows, column) {
+  const m = empty();
+  for (const r of rows) {
+    const i = at[Number(r.orig_fips)], j = at[Number(r.dest_fips)];
+    if (i === undefined || j === undefined || i === j || r[column] === '') continue;
+    m[i][j] = Number(r[column]);
+  }
+  return m;
+}
+
+const IRS_ROWS = readTsv('flows_irs_1992_93_1997_98.tsv');
+const IRS_YEARS = ['exemptions_1992_93', 'exemptions_1997_98'].map((col) => matrix(IRS_ROWS, col));
+
+// The 1990s: the mean of the IRS years held; a cell suppressed in one year
+// takes the other's value.
+export const IRS_1990S = FIPS_CODES.map((_, i) => FIPS_CODES.map((__, j) => {
+  if (i === j) return 0;
+  const known = IRS_YEARS.map((m) => m[i][j]).filter((v) => v !== null);
+  return known.length ? sum(known) / known.length : 0;
+}));
+
+// The census pairs as read (null where neither state's file was read).
+export const CENSUS_1985_90_KNOWN = matrix(readTsv('flows_census_1985_1990_partial.tsv'), 'persons_5plus');
+
+// The IRS year 1990-91 between the 19 states whose census files were not read.
+const IRS_1990_91 = matrix(readTsv('flows_irs_1990_91_large_states.tsv'), 'exemptions_1990_91');
+
+// Each missing census pair takes its IRS 1990-91 flow times the ratio of the
+// census to the IRS 1990s over the pairs both hold, so the pattern between
+// the big states is the IRS's of the year after the census window and its
+// level the census's.
+export const CENSUS_1985_90 = (() => {
+  let census = 0, irs = 0;
+  CENSUS_1985_90_KNOWN.forEach((row, i) => row.forEach((v, j) => {
+    if (v !== null) { census += v; irs += IRS_1990S[i][j]; }
+  }));
+  return CENSUS_1985_90_KNOWN.map((row, i) => row.map((v, j) => {
+    if (i === j) return 0;
+    if (v !== null) return v;
+    if (IRS_1990_91[i][j] === null) throw new Error(`no census or IRS 1990-91 flow for pair ${i}, ${j}`);
+    return (IRS_1990_91[i][j] * census) / irs;
+  }));
+})();

@@ -90,14 +90,14 @@ TEST(Model, ZeroBasePopulationDoesNotDivideByZero) {
 }
 
 TEST(Model, OverflowIsReportedAndHeld) {
-  enter_temp_dir();
+  enter_new_temp_dir("relocan-app-");
   flat_records(1000);
   strcpy(states[9].name, "Bigland");
   states[9].base_pop = 2000000000;
   states[9].growth = 1.1;
   project_population(states, 10);
   EXPECT_EQ(states[9].cur_pop, 2147483647);
-  std::string log = read_file("error.log");
+  std::string log = read_text("error.log");
   EXPECT_NE(log.find("Bigland population too big.\n"), std::string::npos) << log;
   EXPECT_EQ(seat_total(), 435);
 }

@@ -29,17 +29,17 @@ ProgramRun run_program(const char *path) {
 }
 
 TEST(Program, MissingConfigurationIsReported) {
-  enter_temp_dir();
+  enter_new_temp_dir("relocan-app-");
   ProgramRun r = run_program(RELOCAN_BINARY_DIR "/app/relocan");
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(r.out, "Unable to open configuration file.\n");
-  EXPECT_EQ(read_file("error.log"),
-            "Corvana Interface Handler Library Version 2.0.6\nUnable to open configuration file.\n");
-  EXPECT_EQ(read_file("output.log"), "");
+  EXPECT_EQ(read_text("error.log"),
+            error_log_banner + "Unable to open configuration file.\n");
+  EXPECT_EQ(read_text("output.log"), "");
 }
 
 TEST(Program, UnwritableActivityLogStopsAtOnce) {
-  enter_temp_dir();
+  enter_new_temp_dir("relocan-app-");
   ASSERT_EQ(mkdir("output.log", 0755), 0);  // cannot be opened as a file
   ProgramRun r = run_program(RELOCAN_BINARY_DIR "/app/relocan");
   EXPECT_EQ(r.status, 255);
@@ -49,7 +49,7 @@ TEST(Program, UnwritableActivityLogStopsAtOnce) {
 }
 
 TEST(Program, ReportWithoutConfiguration) {
-  enter_temp_dir();
+  enter_new_temp_dir("relocan-app-");
   ProgramRun r = run_program(RELOCAN_BINARY_DIR "/app/relocan-report");
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(r.out, "Unable to open configuration file.\n");

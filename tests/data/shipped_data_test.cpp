@@ -2,32 +2,24 @@
 // loaders and gives the official seats; a ten-year projection lands on the next
 // census; the states map holds every state where it can be picked.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app.h"
+#include "test_files.h"
 
 namespace {
 
 constexpr int DECADES[] = {1960, 1970, 1980, 1990};
 constexpr int MAP_COLS = 425, MAP_ROWS = 279;
 constexpr int DC = 11;
-
-std::string read_text(const std::string &path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
 
 // Rows of a tab-separated source file by FIPS code, header names as keys.
 std::map<int, std::map<std::string, std::string>> read_tsv(const std::string &name) {
@@ -72,24 +64,17 @@ uint8_t no_colour(const char *) { return 0; }
 class ShippedData : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char *base = getenv("TMPDIR");
-    dir_ = std::string(base && *base ? base : "/tmp") + "/relocan-data-XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir_.data()));
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    enter_new_temp_dir("relocan-data-");
     std::string rcf = read_text(RELOCAN_DATA_DIR "/relocan.rcf");
     const std::string here = "datapath= ./\n";
     size_t at = rcf.find(here);
     ASSERT_NE(at, std::string::npos) << "relocan.rcf no longer reads its data from ./";
     rcf.replace(at, here.size(), "datapath= " RELOCAN_DATA_DIR "/\n");
-    std::ofstream(dir_ + "/relocan.rcf", std::ios::binary) << rcf;
+    write_text("relocan.rcf", rcf);
     state_color_lookup = no_colour;
     read_configuration_file();
     load_states_map();
     load_state_names();
-  }
-  void TearDown() override {
-    for (const char *f : {"relocan.rcf", "error.log", "output.log"}) unlink((dir_ + "/" + f).c_str());
-    rmdir(dir_.c_str());
   }
   static void load_decade(int year) {
     data_year = year;
@@ -98,7 +83,6 @@ class ShippedData : public ::testing::Test {
     load_migrations();
     project_population(states, 0);
   }
-  std::string dir_;
 };
 
 TEST_F(ShippedData, ConfigurationNamesTheShippedFiles) {

@@ -10,7 +10,7 @@
 #include "app.h"
 #include "headless.h"
 #include "png.h"
-#include "temp_dirs.h"
+#include "test_files.h"
 
 // Makes and enters a fresh temporary directory holding relocan.rcf (the
 // shipped one, reading data and interface from the source tree) and

@@ -13,12 +13,12 @@ namespace {
 TEST(ErrorLog, FirstReportWritesBannerOnceAndNothingIsTruncated) {
   TempCwd cwd;
   CVerror(0, "first %s\n", "report");
-  EXPECT_EQ(read_text("error.log"), banner + "first report\n");
+  EXPECT_EQ(read_text("error.log"), error_log_banner + "first report\n");
   // The interface initialisation opens the log later: no second banner.
   EXPECT_EQ(CVopenerrorlog("wt"), 1);
   CVerror(0, "Unable to open migration database for year: %d", 1980);
   CVerror(0, "next\n");
-  EXPECT_EQ(read_text("error.log"), banner + "first report\nUnable to open migration database for year: 1980next\n");
+  EXPECT_EQ(read_text("error.log"), error_log_banner + "first report\nUnable to open migration database for year: 1980next\n");
 }
 
 TEST(ErrorLog, OpeningWritesOnlyTheBanner) {
@@ -26,7 +26,8 @@ TEST(ErrorLog, OpeningWritesOnlyTheBanner) {
   write_text("error.log", "old run\n");
   EXPECT_EQ(CVopenerrorlog("wt"), 1);
   EXPECT_EQ(CVopenerrorlog("wt"), 1);
-  EXPECT_EQ(read_text("error.log"), banner);
+  // The one place the banner is spelt out; every other test builds it.
+  EXPECT_EQ(read_text("error.log"), "Corvana Interface Handler Library Version 2.0.6\n");
 }
 
 TEST(ErrorLog, OpenFailsWhenTheFileCannotBeCreated) {
@@ -95,7 +96,7 @@ bool closed(const char *name) {
 // whole and closed, the message is on stdout, and the delay is still to come.
 void check_before_delay(int code) {
   bool ok = code == -1 && !headless_window_open() && closed("error.log") && closed("output.log") &&
-            read_text("error.log") == banner + "Cannot go on: 7\n" &&
+            read_text("error.log") == error_log_banner + "Cannot go on: 7\n" &&
             read_text("output.log") == "User is: ann\n" &&
             read_text("stdout.txt") == "Cannot go on: 7\n" && CVPelapsed() < 2000;
   std::fputs(ok ? "before delay: ok\n" : "before delay: wrong\n", stderr);

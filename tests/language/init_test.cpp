@@ -40,7 +40,7 @@ TEST_F(InterfaceInitTest, LoadsTheFileAndSetsUpTheDisplay) {
   EXPECT_EQ(nWin, 1);
   EXPECT_EQ(Fields[0].color, 8);
   EXPECT_EQ(bstorearg, BSTORE);
-  EXPECT_EQ(read("error.log"), "Corvana Interface Handler Library Version 2.0.6\n");
+  EXPECT_EQ(read("error.log"), error_log_banner);
   int n = 0;
   const uint8_t *rgb = surface_palette_rgb(&n);
   ASSERT_NE(rgb, nullptr);
@@ -118,8 +118,7 @@ TEST_F(InterfaceInitTest, MissingFileAfterTheBanner) {
   CVsetfatalhandler(nullptr);
   EXPECT_EXIT(CVinterfaceinit("Relocan", "nosuch.txt", BSTORE, "wt", 16, nullptr, nullptr, "", 0),
               testing::ExitedWithCode(255), "");
-  EXPECT_EQ(read("error.log"),
-            "Corvana Interface Handler Library Version 2.0.6\nCannot open interface file |nosuch.txt|.\n");
+  EXPECT_EQ(read("error.log"), error_log_banner + "Cannot open interface file |nosuch.txt|.\n");
 }
 
 TEST_F(InterfaceInitTest, SyntaxErrorEndsTheProgram) {

@@ -12,6 +12,7 @@
 
 #include "cv.h"
 #include "headless.h"
+#include "test_files.h"
 
 namespace {
 
@@ -163,24 +164,15 @@ TEST_F(FontMetrics, TextIsTransparentAndInTheCurrentColour) {
 // With no font at all the program cannot show anything: a fatal error that
 // says what to install.
 TEST(FontsMissing, IsFatalAndNamesWhatToInstall) {
-  char dir[] = "/tmp/relocan-fonts-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  ASSERT_EQ(chdir(dir), 0);
-  FILE *conf = std::fopen("empty.conf", "w");
-  ASSERT_NE(conf, nullptr);
-  std::fputs("<?xml version=\"1.0\"?><fontconfig><cachedir>cache</cachedir></fontconfig>\n", conf);
-  std::fclose(conf);
+  std::string dir = enter_new_temp_dir("relocan-fonts-");
+  write_text("empty.conf", "<?xml version=\"1.0\"?><fontconfig><cachedir>cache</cachedir></fontconfig>\n");
   EXPECT_EXIT(
       {
-        setenv("FONTCONFIG_FILE", (std::string(dir) + "/empty.conf").c_str(), 1);
+        setenv("FONTCONFIG_FILE", (dir + "/empty.conf").c_str(), 1);
         CVPcreatewindow("Relocan", nullptr, nullptr, 1);
       },
       ::testing::ExitedWithCode(255), "");
-  std::string log;
-  if (FILE *f = std::fopen("error.log", "r")) {
-    for (int ch; (ch = std::fgetc(f)) != EOF;) log += char(ch);
-    std::fclose(f);
-  }
+  std::string log = read_text("error.log");
   EXPECT_NE(log.find("install the package xfonts-75dpi"), std::string::npos) << log;
 }
 

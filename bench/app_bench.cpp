@@ -12,8 +12,7 @@ namespace {
 void enter_shipped_data() {
   static bool done = false;
   if (done) return;
-  enter_new_temp_dir("relocan-bench-");
-  write_text("relocan.rcf", read_text(RELOCAN_DATA_DIR "/relocan.rcf") + "\ndatapath= " RELOCAN_DATA_DIR "/\n");
+  enter_shipped_program_dir("relocan-bench-");
   read_configuration_file();
   data_year = projection_year = 1980;
   load_state_names();

@@ -18,11 +18,7 @@ inline bool &program_started() {
 // A fresh working directory, removed at exit, whose relocan.rcf reads the
 // shipped data and interface file without a login.
 inline void enter_shipped_data() {
-  enter_new_temp_dir("relocan-bench-");
-  write_text("relocan.rcf", read_text(RELOCAN_DATA_DIR "/relocan.rcf") +
-                                "\ndatapath= " RELOCAN_DATA_DIR "/\ninterfacefile= " RELOCAN_DATA_DIR
-                                "/relocan.ui\ngetname= false\n");
-  write_text("version.txt", read_text(RELOCAN_DATA_DIR "/version.txt"));
+  enter_shipped_program_dir("relocan-bench-", "getname= false\n");
 }
 
 // Starts the program once in this process; it returns after the first repaint.

@@ -100,4 +100,17 @@ inline void link_shipped_data() {
     std::abort();
   }
 }
+
+// Makes and enters a fresh directory where the program runs as shipped,
+// reading its data, interface file and help through the link "data":
+// relocan.rcf is the shipped one with datapath and interfacefile pointed
+// there, then extra (a later key wins); version.txt is a copy.
+inline std::string enter_shipped_program_dir(const char *prefix, const std::string &extra = "") {
+  std::string dir = enter_new_temp_dir(prefix);
+  link_shipped_data();
+  write_text("relocan.rcf", read_text(data_dir() + "/relocan.rcf") +
+                                "\ndatapath= data/\ninterfacefile= data/relocan.ui\n" + extra);
+  write_text("version.txt", read_text(data_dir() + "/version.txt"));
+  return dir;
+}
 #endif

@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(All, LoadFailure, testing::ValuesIn(failures),
 // populations of 0.
 TEST(DataSets, ShippedStateDataCutInHalfIsFatal) {
   std::string dir = enter_new_temp_dir("relocan-app-");
-  for (const auto &e : std::filesystem::directory_iterator(RELOCAN_DATA_DIR))
+  for (const auto &e : std::filesystem::directory_iterator(data_dir()))
     if (e.is_regular_file()) std::filesystem::copy_file(e.path(), dir + "/" + e.path().filename().string());
   std::string text = read_text("STDATA80");
   write_text("STDATA80", text.substr(0, text.size() / 2));

@@ -127,7 +127,7 @@ TEST(Model, EqualPopulationsGiveEightOrNineSeats) {
 // The official apportionment populations of each census give exactly the
 // seats the House was apportioned after it.
 TEST(Model, ReproducesTheOfficialApportionments) {
-  std::ifstream f(RELOCAN_DATA_DIR "/sources/apportionment.tsv");
+  std::ifstream f(data_dir() + "/sources/apportionment.tsv");
   ASSERT_TRUE(f) << "data/sources/apportionment.tsv missing";
   std::string line;
   std::getline(f, line);

@@ -23,7 +23,7 @@ constexpr int DC = 11;
 
 // Rows of a tab-separated source file by FIPS code, header names as keys.
 std::map<int, std::map<std::string, std::string>> read_tsv(const std::string &name) {
-  std::istringstream in(read_text(RELOCAN_DATA_DIR "/sources/" + name));
+  std::istringstream in(read_text(data_dir() + "/sources/" + name));
   auto split = [](const std::string &line) {
     std::vector<std::string> cells;
     std::istringstream ss(line);
@@ -60,16 +60,18 @@ int official_seats(int code, int year) {
 
 uint8_t no_colour(const char *) { return 0; }
 
-// Runs in a fresh directory with the shipped relocan.rcf, pointed at data/.
+// Runs in a fresh directory with the shipped relocan.rcf, reading the data
+// through a link to them.
 class ShippedData : public ::testing::Test {
  protected:
   void SetUp() override {
     enter_new_temp_dir("relocan-data-");
-    std::string rcf = read_text(RELOCAN_DATA_DIR "/relocan.rcf");
+    link_shipped_data();
+    std::string rcf = read_text(data_dir() + "/relocan.rcf");
     const std::string here = "datapath= ./\n";
     size_t at = rcf.find(here);
     ASSERT_NE(at, std::string::npos) << "relocan.rcf no longer reads its data from ./";
-    rcf.replace(at, here.size(), "datapath= " RELOCAN_DATA_DIR "/\n");
+    rcf.replace(at, here.size(), "datapath= data/\n");
     write_text("relocan.rcf", rcf);
     state_color_lookup = no_colour;
     read_configuration_file();
@@ -150,7 +152,7 @@ TEST_F(ShippedData, TenYearProjectionLandsOnTheNextCensus) {
 // int32 sum of its 2601 values, none negative.
 TEST_F(ShippedData, MigrationChecksumsAreThePlainSumsOfTheTables) {
   for (const char *name : {"ST_MIG56.DAT", "ST_MIG67.DAT", "ST_MIG78.DAT", "ST_MIG89.DAT"}) {
-    std::string text = read_text(std::string(RELOCAN_DATA_DIR "/") + name);
+    std::string text = read_text(data_dir() + "/" + name);
     size_t table = text.find("format= migtable tamrof");
     size_t end = text.find("endformat", table);
     size_t sum_at = text.find("checksum= ");
@@ -170,7 +172,7 @@ TEST_F(ShippedData, MigrationChecksumsAreThePlainSumsOfTheTables) {
 // Each row's runs, read straight from the file, cover exactly the columns,
 // and the row lengths account for every byte.
 TEST(StatesMapFile, RowsCoverExactlyTheColumns) {
-  std::string f = read_text(RELOCAN_DATA_DIR "/STATES.MAP");
+  std::string f = read_text(data_dir() + "/STATES.MAP");
   ASSERT_GT(f.size(), 10u + 2 * MAP_ROWS);
   auto byte = [&](size_t i) { return static_cast<uint8_t>(f[i]); };
   auto word = [&](size_t i) { return byte(i) | byte(i + 1) << 8; };

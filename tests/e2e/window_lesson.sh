@@ -157,10 +157,13 @@ lesson() {
 
 # --- The headless reference ---------------------------------------------------
 
-# A working directory with the shipped configuration, reading the data folder.
+# A working directory with the shipped configuration, reading the data folder
+# through a link (the configuration's values are single words of at most 80
+# characters).
 program_dir() {
   mkdir "$1" || fail "no directory $1"
-  { cat "$data/relocan.rcf"; echo; echo "datapath= $data/"; echo "interfacefile= $ui"; } > "$1/relocan.rcf"
+  ln -s "$data" "$1/data"
+  { cat "$data/relocan.rcf"; echo; echo "datapath= data/"; echo "interfacefile= data/relocan.ui"; } > "$1/relocan.rcf"
   cp "$data/version.txt" "$1/"
 }
 

@@ -18,10 +18,12 @@ fail() {
 
 start_xvfb "$work"
 
-# The shipped configuration, reading everything from the data folder.
+# The shipped configuration, reading everything through a link to the data
+# folder (its values are single words of at most 80 characters).
 mkdir "$work/run"
 cd "$work/run" || fail "no working directory"
-{ cat "$data/relocan.rcf"; echo; echo "datapath= $data/"; echo "interfacefile= $data/relocan.ui"; } > relocan.rcf
+ln -s "$data" data
+{ cat "$data/relocan.rcf"; echo; echo "datapath= data/"; echo "interfacefile= data/relocan.ui"; } > relocan.rcf
 cp "$data/version.txt" .
 
 "$relocan" > "$work/stdout" 2>&1 &

@@ -60,6 +60,26 @@ class FontMetrics : public ::testing::Test {
   void SetUp() override { CVPcreatewindow("Relocan", nullptr, nullptr, 1); }
 };
 
+// Every test measures and draws text in the 12-pixel bitmap Helvetica
+// (helvR12, helvB12) and in no other font: ctest hands each one a fontconfig
+// configuration listing just those two faces. Any other font, even one of
+// the same name, fails here. The widths are the advances in the two fonts'
+// own metrics tables, read from the files with a decoder of their format.
+TEST_F(FontMetrics, TheFontsAreTheBitmapHelvetica) {
+  const char *pangram = "The quick brown fox jumps over the lazy dog";
+  struct Case {
+    int code, ascent, pangram, relocan, w;
+  } cases[] = {{10, 11, 251, 46, 11}, {15, 11, 267, 47, 10}};
+  for (const Case &c : cases) {
+    CVPsetfont(c.code);
+    EXPECT_EQ(CVPfontascent(), c.ascent) << "font " << c.code;
+    EXPECT_EQ(CVPtextwidth(pangram), c.pangram) << "font " << c.code;
+    EXPECT_EQ(CVPtextwidth("Relocan"), c.relocan) << "font " << c.code;
+    EXPECT_EQ(CVPtextwidth("W"), c.w) << "font " << c.code;
+    EXPECT_EQ(CVPtextwidth("0123456789"), 70) << "font " << c.code;
+  }
+}
+
 // The ascent reported is the one drawn: no glyph reaches above it, and none
 // goes more than three rows below the baseline or outside its advance.
 TEST_F(FontMetrics, EveryGlyphLiesInsideItsCell) {

@@ -20,7 +20,7 @@ TEST_F(RuntimeTest, OneLineBaselineIsCentredWithTheOddPixelBelow) {
               "BUTTON (h10 |H| 220 10 60 10 red blue white push 0 1 0 left)\n"
               "BUTTONS (r20 |H| 290 10 60 20 red blue white push 0 1 0 left)\n"));
   CVPsetfont(15);
-  if (CVPfontascent() != 11) GTEST_SKIP() << "expects the 12-pixel font with ascent 11";
+  ASSERT_EQ(CVPfontascent(), 11) << "not the 12-pixel bitmap Helvetica the tests are given";
   CVdrawwindow(0);
   struct Case {
     int x, h, font, baseline;  // baseline below the button's top

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "screen_fixture.h"
+#include "surface.h"
 
 namespace {
 
@@ -115,21 +116,32 @@ TEST(Login, OnlyThePromptUntilEnter) {
   EXPECT_EQ(read_text("output.log"), "User is: Ada\n");
 }
 
+// The screen wiped behind the program's back, as a window laid over it
+// would leave it: only a repaint can bring the prompt back.
+void wipe(const Box &b) {
+  for (int y = b.y; y < b.y + b.h; y++)
+    std::fill_n(surface_pixels() + y * SURFACE_W + b.x, b.w, uint8_t(0));
+}
+
 TEST(Login, RepaintWhilePromptingShowsThePromptAndTheTextSoFar) {
   enter_program_dir();
   std::vector<uint8_t> before;
-  Box field{};
+  Box field{}, prompt{};
   run_program({
       [] { headless_type("Bo"); },
       check([&] {
         field = field_on_screen("login", "login");
-        before = pixels_of(field);
+        const CVwindow &w = Win[window_index("login")];
+        prompt = Box{w.x, w.y, w.w, w.h};
+        before = pixels_of(prompt);
+        wipe(prompt);
+        ASSERT_NE(pixels_of(prompt), before);
         headless_redraw();
       }),
   });
   EXPECT_EQ(login_done, 0);
   EXPECT_STREQ(user_name, "Bo");
-  EXPECT_EQ(pixels_of(field), before);
+  EXPECT_EQ(pixels_of(prompt), before);
   EXPECT_GT(ink_in(field, colour("white")), 0);
   EXPECT_TRUE(undrawn("mapwin"));
 }

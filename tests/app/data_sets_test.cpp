@@ -196,8 +196,17 @@ TEST_P(LoadFailure, IsFatalWithItsMessage) {
   if (f.before) f.before(fx);
   fx.write(1980);
   if (f.after) f.after();
-  EXPECT_EXIT(load_everything(), testing::ExitedWithCode(255), "");
+  EXPECT_EXIT(
+      {
+        if (!std::freopen("stdout.txt", "w", stdout)) std::abort();
+        load_everything();
+      },
+      testing::ExitedWithCode(255), "");
   EXPECT_EQ(read_text("error.log"), error_log_banner + f.log);
+  // Only the fatal message, which is the log's last line in every case here,
+  // is repeated on standard output.
+  size_t last = f.log.rfind('\n', f.log.size() - 2);
+  EXPECT_EQ(read_text("stdout.txt"), last == std::string::npos ? f.log : f.log.substr(last + 1));
 }
 
 const Failure failures[] = {

@@ -288,15 +288,21 @@ TEST_F(PlatformMainLoop, WithoutAMouseTheProgramEndsAtOnce) {
   EXPECT_EQ(read_text("error.log"), "");
 }
 
+// Runs as the dying process exits: says whether the window was still open.
+void report_window_at_exit(void) {
+  std::fputs(headless_window_open() ? "window still open\n" : "window closed\n", stderr);
+}
+
 TEST_F(PlatformQuit, WithoutMessageClosesAndExitsWithZero) {
   CVPclose();  // harmless before the window exists, and twice
   CVPclose();
   CVPcreatewindow("Relocan", nullptr, nullptr, 1);
   EXPECT_EXIT(
       {
+        std::atexit(report_window_at_exit);
         CVquit(nullptr);
       },
-      ::testing::ExitedWithCode(0), "");
+      ::testing::ExitedWithCode(0), "^window closed\n$");
   CVPclose();
   EXPECT_EQ(headless_window_open(), 0);
   CVPclose();

@@ -35,7 +35,6 @@ TEST_F(InterfaceInitTest, LoadsTheFileAndSetsUpTheDisplay) {
   EXPECT_EQ(openpopup, -1);
   EXPECT_EQ(curwin, 0);
   EXPECT_EQ(keyhook, nullptr);
-  EXPECT_NE(redrawhook, nullptr);  // the default repaint
   EXPECT_EQ(headless_window_open(), 1);
   EXPECT_EQ(nWin, 1);
   EXPECT_EQ(Fields[0].color, 8);
@@ -47,6 +46,20 @@ TEST_F(InterfaceInitTest, LoadsTheFileAndSetsUpTheDisplay) {
   EXPECT_EQ(n, 16);
   EXPECT_EQ(rgb[8 * 3], 63 * 4);  // red
   EXPECT_EQ(rgb[7 * 3 + 1], 47 * 4);  // peach's green
+}
+
+// Without a REDRAWFUNC a repaint draws the open windows again, and only
+// those.
+TEST_F(InterfaceInitTest, TheDefaultRepaintDrawsTheOpenWindows) {
+  init(std::string(root) + "WINDOW (closed 100 100 50 50 black mgray black 1 0 0)\n");
+  ASSERT_NE(redrawhook, nullptr);
+  CVPsetclip(0, 0, 640, 480);
+  CVPsetcolor(5);
+  CVPfillrect(0, 0, 640, 480);
+  redrawhook(nullptr, 0, 0, 0);
+  EXPECT_EQ(headless_pixel(0, 0), CVcolorbyname("black"));  // the root's border
+  EXPECT_EQ(headless_pixel(320, 240), CVcolorbyname("white"));
+  EXPECT_EQ(headless_pixel(125, 125), CVcolorbyname("white")) << "a closed window was drawn";
 }
 
 TEST_F(InterfaceInitTest, RedrawfuncReplacesTheDefaultHook) {

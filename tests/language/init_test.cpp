@@ -98,7 +98,7 @@ TEST_F(InterfaceInitTest, PopupsSizeSlotOne) {
        "POPUP (empty 0 0 black white black white 0)\n"
        "POPUP (two 0 0 black white black white 1)\n"
        "PLABEL (a 1 pick |first|)\nPLABEL (b -1 pick |second|)\n");
-  EXPECT_EQ(bstorew[1], Popups[1].w);
+  EXPECT_EQ(bstorew[1], 62);  // bold "second" 42 (7 each) + 10 + 10 for the checks
   EXPECT_EQ(bstoreh[1], 2 * 15 + 7);  // hidden items count too
 
   releasetables();

@@ -208,13 +208,14 @@ TEST_F(RuntimeTest, PlatformRefusingToSaveAPopupIsFatal) {
   load("POPUP (m 10 10 black dgray white black 0)\n"
        "PLABEL (one 1 pick |One|)\n"
        "WINDOW (root 0 0 640 480 black lgray black 0 1 0)\n");
+  // 34 wide: bold "One" (10 7 7) and 10 of margins; 22 high: one row of 15
+  // and 7 of margins.
   EXPECT_FATAL(
       {
         CVPsavestore(1, 0, 0, 10, 10);
         CVopenpopup(0);
       },
-      "Error putting Popupwindow into backing store: 10 10 " + std::to_string(Popups[0].w) +
-          " 22\n");
+      "Error putting Popupwindow into backing store: 10 10 34 22\n");
 }
 
 TEST_F(RuntimeTest, WithoutBstoreArgumentWindowsOpenUnsaved) {

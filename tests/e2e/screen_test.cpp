@@ -414,24 +414,26 @@ TEST(Map, LegendRunsFromFewestToMostSeats) {
   }
 }
 
-TEST(Map, StatesMeetAlongBorderLines) {
+// Points of the shipped map looked up once in its picture: in row 110 Utah
+// ends at column 138 and Colorado starts at 139, which carries their border;
+// (67, 4) is Washington's top-left corner, water above it and to its left.
+// The rule itself is tested on a small picture of its own.
+TEST(Map, BordersBetweenStatesAreLightBlue) {
   enter_program_dir();
   run_program({type_name("Ada")});
-  Box b = field_on_screen("mapwin", "mapbounds");
-  int borders = 0, wrong = 0;
-  for (int my = 1; my < MAP_ROWS; my++)
-    for (int mx = 1; mx < MAP_COLS; mx++) {
-      int v = map_code(mx, my), above = map_code(mx, my - 1), left = map_code(mx - 1, my);
-      bool state = v >= 1 && v <= 56;
-      bool edge = state && (v != above || v != left) &&
-                  ((above >= 1 && above <= 56) || (left >= 1 && left <= 56));
-      bool callout = mx >= 370 && mx <= 413 && my >= 105 && my <= 120;  // lines drawn over
-      if (!edge || callout) continue;
-      borders++;
-      wrong += headless_pixel(b.x + mx, b.y + my) != colour("lblue");
-    }
-  EXPECT_GT(borders, 1000);
-  EXPECT_EQ(wrong, 0);
+  auto at = [](int mx, int my) {
+    Point p = map_point(mx, my);
+    return headless_pixel(p.x, p.y);
+  };
+  auto state_colour = [](const char *s) {
+    Point p = label_of(record_named(s));
+    return headless_pixel(p.x, p.y);
+  };
+  EXPECT_EQ(at(139, 110), colour("lblue"));
+  EXPECT_EQ(at(138, 110), state_colour("Utah"));
+  EXPECT_EQ(at(140, 110), state_colour("Colorado"));
+  EXPECT_EQ(at(67, 4), state_colour("Washington"));
+  EXPECT_NE(state_colour("Washington"), colour("lblue"));
 }
 
 // Screen point of the middle of a grid cell.

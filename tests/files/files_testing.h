@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "cv.h"
@@ -58,3 +59,24 @@ struct StdoutToFile {
   }
   ~StdoutToFile() { stop(); }
 };
+
+// How a call that must take the fatal path ended: the code the fatal handler
+// got (0 when the call returned) and what it wrote to standard output.
+struct FatalEnd {
+  int code;
+  std::string out;
+};
+inline FatalEnd fatal_end(const std::function<void()> &call) {
+  CVsetfatalhandler(throw_fatal);
+  FatalEnd end{0, ""};
+  StdoutToFile out("stdout.txt");
+  try {
+    call();
+  } catch (const Fatal &e) {
+    end.code = e.code;
+  }
+  out.stop();
+  CVsetfatalhandler(nullptr);
+  end.out = read_text("stdout.txt");
+  return end;
+}

@@ -30,12 +30,6 @@ TEST(ErrorLog, OpeningWritesOnlyTheBanner) {
   EXPECT_EQ(read_text("error.log"), "Corvana Interface Handler Library Version 2.0.6\n");
 }
 
-TEST(ErrorLog, OpenFailsWhenTheFileCannotBeCreated) {
-  TempCwd cwd;
-  mkdir("error.log", 0755);
-  EXPECT_EQ(CVopenerrorlog("wt"), 0);
-}
-
 TEST(OutputLog, EntriesAreWrittenAsFormattedAndFlushed) {
   TempCwd cwd;
   write_text("output.log", "previous session\n");
@@ -46,40 +40,33 @@ TEST(OutputLog, EntriesAreWrittenAsFormattedAndFlushed) {
   EXPECT_EQ(read_text("output.log"), "User is: ann\nUser incremented year to 1990.");
 }
 
-TEST(OutputLog, OpenFailsWhenTheFileCannotBeCreated) {
-  TempCwd cwd;
-  mkdir("output.log", 0755);
-  EXPECT_EQ(CVopenoutputlog("wt"), 0);
+// Either log fails to open where a directory of its name stands.
+TEST(Logs, OpenFailsWhenTheFileCannotBeCreated) {
+  struct Case {
+    const char *file;
+    int (*open)(const char *mode);
+  } cases[] = {{"error.log", CVopenerrorlog}, {"output.log", CVopenoutputlog}};
+  for (const Case &c : cases) {
+    TempCwd cwd;
+    ASSERT_EQ(mkdir(c.file, 0755), 0);
+    EXPECT_EQ(c.open("wt"), 0) << c.file;
+  }
 }
 
 TEST(FatalError, WriteBeforeOpeningTheOutputLog) {
   TempCwd cwd;
-  CVsetfatalhandler(throw_fatal);
-  StdoutToFile out("stdout.txt");
-  try {
-    CVwriteoutputlog("User is: %s\n", "ann");
-    ADD_FAILURE() << "CVwriteoutputlog returned";
-  } catch (const Fatal &e) {
-    EXPECT_EQ(e.code, -1);
-  }
-  out.stop();
+  FatalEnd end = fatal_end([] { CVwriteoutputlog("User is: %s\n", "ann"); });
+  EXPECT_EQ(end.code, -1);
+  EXPECT_EQ(end.out, "Tried to write to uninitialized output.log\n");
   EXPECT_EQ(error_log_entries(), "Tried to write to uninitialized output.log\n");
-  EXPECT_EQ(read_text("stdout.txt"), "Tried to write to uninitialized output.log\n");
   EXPECT_FALSE(std::filesystem::exists("output.log"));
 }
 
 TEST(FatalError, AnyNonZeroCodeIsFatal) {
   TempCwd cwd;
-  CVsetfatalhandler(throw_fatal);
-  StdoutToFile out("stdout.txt");
-  try {
-    CVerror(3, "code %d\n", 3);
-    ADD_FAILURE() << "CVerror returned";
-  } catch (const Fatal &e) {
-    EXPECT_EQ(e.code, 3);
-  }
-  out.stop();
-  EXPECT_EQ(read_text("stdout.txt"), "code 3\n");
+  FatalEnd end = fatal_end([] { CVerror(3, "code %d\n", 3); });
+  EXPECT_EQ(end.code, 3);
+  EXPECT_EQ(end.out, "code 3\n");
 }
 
 // True when this process holds no open descriptor of the named file.

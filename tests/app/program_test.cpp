@@ -28,14 +28,17 @@ ProgramRun run_program(const char *path) {
   return r;
 }
 
+// The program and the report alike, started where there is no relocan.rcf.
 TEST(Program, MissingConfigurationIsReported) {
-  enter_new_temp_dir("relocan-app-");
-  ProgramRun r = run_program(RELOCAN_BINARY_DIR "/app/relocan");
-  EXPECT_EQ(r.status, 255);
-  EXPECT_EQ(r.out, "Unable to open configuration file.\n");
-  EXPECT_EQ(read_text("error.log"),
-            error_log_banner + "Unable to open configuration file.\n");
-  EXPECT_EQ(read_text("output.log"), "");
+  for (const char *program : {RELOCAN_BINARY_DIR "/app/relocan", RELOCAN_BINARY_DIR "/app/relocan-report"}) {
+    SCOPED_TRACE(program);
+    enter_new_temp_dir("relocan-app-");
+    ProgramRun r = run_program(program);
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out, "Unable to open configuration file.\n");
+    EXPECT_EQ(read_text("error.log"), error_log_banner + "Unable to open configuration file.\n");
+    EXPECT_EQ(read_text("output.log"), "");
+  }
 }
 
 TEST(Program, UnwritableActivityLogStopsAtOnce) {
@@ -46,13 +49,6 @@ TEST(Program, UnwritableActivityLogStopsAtOnce) {
   EXPECT_EQ(r.out, "Can't initialize log file.\n");
   struct stat st;
   EXPECT_NE(stat("error.log", &st), 0) << "nothing else is started";
-}
-
-TEST(Program, ReportWithoutConfiguration) {
-  enter_new_temp_dir("relocan-app-");
-  ProgramRun r = run_program(RELOCAN_BINARY_DIR "/app/relocan-report");
-  EXPECT_EQ(r.status, 255);
-  EXPECT_EQ(r.out, "Unable to open configuration file.\n");
 }
 
 }  // namespace

@@ -257,23 +257,24 @@ std::vector<Step> then_really_quit(std::vector<Step> steps) {
   return steps;
 }
 
-TEST(Quit, ReallyQuitLogsTheUserAndEnds) {
-  enter_program_dir();
-  EXPECT_EXIT(run_to_the_end(then_really_quit({type_name("Ada")})), testing::ExitedWithCode(0), "");
-  EXPECT_EQ(read_text("output.log"), "User is: Ada\nUser Ada exiting.\n\n\n");
-}
-
-TEST(Quit, WithoutLoginNothingIsLogged) {
-  enter_program_dir("getname= false\n");
-  EXPECT_EXIT(run_to_the_end(then_really_quit({})), testing::ExitedWithCode(0), "");
-  EXPECT_EQ(read_text("output.log"), "");
-}
-
-TEST(Quit, BeforeTheLoginTheNameIsEmpty) {
-  enter_program_dir();
-  EXPECT_EXIT(run_to_the_end({[] { cmd_reallyquit("quitb", 0, 0, 0); }}), testing::ExitedWithCode(0),
-              "");
-  EXPECT_EQ(read_text("output.log"), "User  exiting.\n\n\n");
+// Quitting ends with status 0 and logs the user's exit, when there is a login.
+TEST(Quit, TheExitIsLoggedWhenThereIsALogin) {
+  struct Case {
+    const char *what, *configuration;
+    std::vector<Step> steps;
+    const char *log;
+  } cases[] = {
+      {"after the login", "", then_really_quit({type_name("Ada")}), "User is: Ada\nUser Ada exiting.\n\n\n"},
+      {"without a login", "getname= false\n", then_really_quit({}), ""},
+      {"before the login: the name is empty", "", {[] { cmd_reallyquit("quitb", 0, 0, 0); }},
+       "User  exiting.\n\n\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    enter_program_dir(c.configuration);
+    EXPECT_EXIT(run_to_the_end(c.steps), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(read_text("output.log"), c.log);
+  }
 }
 
 // --- Help menu and version notice -------------------------------------------

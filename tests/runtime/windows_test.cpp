@@ -142,26 +142,26 @@ TEST_F(RuntimeTest, ActivateWindowPutsItOnTopWithoutDrawing) {
 TEST_F(RuntimeTest, ClosingAWindowThatIsNotOpen) {
   load(kTwoWindows);
   CVredrawall();
-  std::vector<uint8_t> before(headless_surface(), headless_surface() + 640 * 480);
+  std::vector<uint8_t> before = screen();
   CVsetwindow("b");
   CVclosewindow("dlg");
   EXPECT_EQ(curwin, 0);
   EXPECT_EQ(toplevel, 1);
-  EXPECT_EQ(std::vector<uint8_t>(headless_surface(), headless_surface() + 640 * 480), before);
+  EXPECT_EQ(screen(), before);
   CVredrawwindow("dlg");  // closed: nothing drawn
-  EXPECT_EQ(std::vector<uint8_t>(headless_surface(), headless_surface() + 640 * 480), before);
+  EXPECT_EQ(screen(), before);
 }
 
 TEST_F(RuntimeTest, BackingStorePutsBackWhatTheWindowCovered) {
   load(kTwoWindows);
   CVredrawall();
-  std::vector<uint8_t> before(headless_surface(), headless_surface() + 640 * 480);
+  std::vector<uint8_t> before = screen();
   CVopenwindow("dlg", 1, 0);
   EXPECT_EQ(bstoreused[2], 1);
   EXPECT_TRUE(all(11, 102, 202, 5, 5));
   CVclosewindow("dlg");
   EXPECT_EQ(bstoreused[2], 0);
-  EXPECT_EQ(std::vector<uint8_t>(headless_surface(), headless_surface() + 640 * 480), before);
+  EXPECT_EQ(screen(), before);
 
   // Without the backing store the window stays on the screen after closing.
   CVopenwindow("dlg", 0, 0);

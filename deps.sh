@@ -21,8 +21,14 @@ as_root() {
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] || as_root "${missing[@]}"
-# Some nodejs packages bring npm with them, Debian's does not.
+# Some nodejs packages bring npm with them, Debian's does not. Only the data
+# rebuild check needs it, and it reports itself skipped without it: root
+# installs it with the rest, anyone else is told how and goes on.
 if [ "${1:-run}" = test ] && ! command -v npm >/dev/null 2>&1; then
-  as_root npm
+  if [ "$(id -u)" -eq 0 ]; then
+    missing+=(npm)
+  else
+    echo "Without npm the data rebuild check is skipped; to run it: sudo apt-get install npm" >&2
+  fi
 fi
+[ ${#missing[@]} -eq 0 ] || as_root "${missing[@]}"

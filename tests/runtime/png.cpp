@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+
+#include "test_files.h"
 
 namespace {
 const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -62,8 +63,7 @@ bool writepng(const std::string &path, const IndexedImage &image) {
 }
 
 bool readpng(const std::string &path, IndexedImage *image, std::string *error) {
-  std::ifstream f(path, std::ios::binary);
-  std::string file((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::string file = read_text(path);
   const uint8_t *p = reinterpret_cast<const uint8_t *>(file.data());
   size_t n = file.size();
   if (n < 8 || std::memcmp(p, kSignature, 8) != 0) {

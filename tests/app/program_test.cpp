@@ -51,4 +51,15 @@ TEST(Program, UnwritableActivityLogStopsAtOnce) {
   EXPECT_NE(stat("error.log", &st), 0) << "nothing else is started";
 }
 
+// The real window needs a display: without one the program says so and ends
+// (within the minute it is given), instead of running where nobody sees it.
+TEST(Program, WithoutADisplayItSaysSoAndEnds) {
+  enter_shipped_program_dir("relocan-app-");
+  ProgramRun r = run_program("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 " RELOCAN_BINARY_DIR
+                             "/app/relocan");
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.out.rfind("Can't open the display: ", 0), 0u) << r.out;
+  EXPECT_NE(read_text("error.log").find("Can't open the display: "), std::string::npos);
+}
+
 }  // namespace

@@ -10,7 +10,11 @@
 // ---------------------------------------------------------------------------
 constexpr int NUM_STATES = 51;   // 50 states and one record outside the apportionment
 constexpr int NUM_CODES = 57;    // state codes 0 .. 56
-constexpr int NO_STATE = 52;     // no state chosen (51 means "none under the pointer")
+// Two markers past the last record (50), kept distinct so that neither can
+// pass for the other: NO_RECORD is a lookup's answer for a code, map pixel
+// or grid cell without a record (in the map view: no state under the
+// pointer); NO_STATE is what a selection holds while no state is chosen.
+constexpr int NO_STATE = 52;     // no state chosen
 constexpr int NO_RECORD = 51;    // state_of_code entry of a code without a record
 
 struct StateRecord {
@@ -46,6 +50,9 @@ extern std::string datapath, interfacefile, statesmap, statenames, statedata,
 extern int getname_on;
 extern int defaultyear;
 extern int graphfileformat;
+extern int windowscale;                 // "windowscale=": 0 automatic, 1 .. 4 that factor
+extern bool windowscale_refused;        // its value was missing or not 0 .. 4
+extern std::string windowscale_word;    // the value as read ("" when missing)
 
 void read_configuration_file(void);  // relocan.rcf into the settings (fatal on failure)
 void read_configuration(void);       // the above, then CVinterfaceinit
@@ -82,13 +89,10 @@ void apportion_seats(StateRecord *records);
 extern CVcommand app_commands[];
 extern int app_command_count;
 
-extern int first_draw_pending;  // no drawing until the first full repaint
 extern int selected_state;      // record shown in the state editor, or NO_STATE
 extern int move_source, move_dest;
 extern int map_click_mode;      // 0 select only, 1 also move source, 2 also destination
-extern int quit_pending;        // the Quit window is open
 extern char user_name[81];
-extern int login_started, login_done;
 
 // The platform's start-up values, handed unchanged to the window creation.
 struct StartupValues {
@@ -100,6 +104,14 @@ struct StartupValues {
 const StartupValues &startup_values(void);
 
 int relocan_main(void *instance, void *previnstance, const char *cmdline, int showmode);
+
+// Before anything is opened: without a relocan.rcf in the current directory,
+// an installed program (exe: its own path) moves into the user's folder
+// $XDG_DATA_HOME/relocan, making it on first start. 1 when it moved; 0 when
+// it stays (a relocan.rcf here, not installed, or the folder unusable, which
+// is said on standard output).
+int enter_working_folder(const std::string &exe);
+std::string own_executable(void);  // this program's path, "" when unknown
 void load_decade(void);
 
 // ---------------------------------------------------------------------------
@@ -144,7 +156,13 @@ int mig_window_kind(void);         // 0 the table, 1 the map: the one used last
 int flow_threshold(int k);         // class bounds 0 .. 3 of the migration map drawn last
 void redraw_mig_window(void);
 
+// The full repaint ("redrawf") and the login prompt it keeps on show.
+int first_draw_pending(void);      // no drawing until the first full repaint
+int login_started(void);           // the login prompt has been opened
+int login_done(void);              // a name was entered
 int login_complete(void);          // Enter in the login prompt
+
+int quit_window_open(void);        // the Quit window asks
 
 // Map view: the seat map or the grid of states by seats in "mapwin", and the
 // state under the pointer in "point_state".
@@ -180,8 +198,9 @@ struct CountText {
 CountText count_text(long value);
 
 // Help pages opened from the Help menu.
-extern int helpopen;
-extern std::string helppath;
+int help_window_open(void);
+const std::string &help_path(void);  // the file shown, from its data folder
+void redraw_help_window(void);       // the page shown, again
 
 // ---------------------------------------------------------------------------
 // Commands (bound by name in the interface file)

@@ -9,6 +9,9 @@ std::string datapath, interfacefile, statesmap, statenames, statedata, stategrow
 int getname_on = 0;
 int defaultyear = 1980;
 int graphfileformat = GRAPH_NONE;
+int windowscale = 0;
+bool windowscale_refused = false;
+std::string windowscale_word;
 
 namespace {
 
@@ -58,6 +61,14 @@ int config_callback(const char *keyword, int phase, long) {
   } else if (strcmp(keyword, "graphfileformat=") == 0) {
     if (!CVrdstring(word, 80)) return 0;
     graphfileformat = graph_format_of(word);
+  } else if (strcmp(keyword, "windowscale=") == 0) {
+    // Only the look of the window depends on it, so a bad value is no reason
+    // to stop: the automatic choice is taken and the value reported.
+    bool read = CVrdstring(word, 80);
+    bool digit = read && word[0] >= '0' && word[0] <= '4' && word[1] == '\0';
+    windowscale = digit ? word[0] - '0' : 0;
+    windowscale_refused = !digit;
+    windowscale_word = read ? word : "";
   }
   return 1;
 }
@@ -69,6 +80,9 @@ void reset_configuration(void) {
   getname_on = 0;
   defaultyear = 1980;
   graphfileformat = GRAPH_NONE;
+  windowscale = 0;
+  windowscale_refused = false;
+  windowscale_word.clear();
 }
 
 void read_configuration_file(void) {
@@ -83,6 +97,9 @@ void read_configuration(void) {
   read_configuration_file();
   const StartupValues &sv = startup_values();
   CVsetcommands(app_commands, app_command_count);
+  CVPsetwindowscale(windowscale);
   CVinterfaceinit("Relocan", interfacefile.c_str(), BSTORE, "wt", 16, sv.instance,
                   sv.previnstance, sv.cmdline, sv.showmode);
+  if (windowscale_refused)
+    CVerror(0, "Unknown windowscale |%s| in relocan.rcf: using 0.\n", windowscale_word.c_str());
 }

@@ -64,22 +64,32 @@ int read_format(int want, int *count, char kw[11][13]) {
   return CVrdformat(count, kw) && *count == want;
 }
 
+// Reads a format statement that must list exactly the n keywords expected;
+// a wrong count and a wrong keyword are reported, each with its message.
+bool read_expected_format(const char *const *expected, int n, const std::string &wrong_count,
+                          const std::string &wrong_items) {
+  int count;
+  char kw[11][13];
+  if (!CVrdformat(&count, kw)) return false;
+  if (count != n) {
+    CVerror(0, "%s", wrong_count.c_str());
+    return false;
+  }
+  for (int i = 0; i < n; i++) {
+    if (strcmp(kw[i], expected[i]) != 0) {
+      CVerror(0, "%s", wrong_items.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 int names_callback(const char *keyword, int phase, long) {
   if (phase != DB_KEYWORD || strcmp(keyword, "format=") != 0) return 1;
   static const char *const expected[5] = {"index", "name", "color", "labelx", "labely"};
-  int count;
-  char kw[11][13];
-  if (!CVrdformat(&count, kw)) return 0;
-  if (count != 5) {
-    CVerror(0, "Wrong number of data items in name database.\n");
+  if (!read_expected_format(expected, 5, "Wrong number of data items in name database.\n",
+                            "Wrong data items in name database.\n"))
     return 0;
-  }
-  for (int i = 0; i < 5; i++) {
-    if (strcmp(kw[i], expected[i]) != 0) {
-      CVerror(0, "Wrong data items in name database.\n");
-      return 0;
-    }
-  }
   for (StateRecord &s : states) s.name[0] = '\0';
   for (int32_t &r : state_of_code) r = NO_RECORD;
   for (int k = 0; k < NUM_STATES; k++) {
@@ -109,19 +119,10 @@ int names_callback(const char *keyword, int phase, long) {
 int state_data_callback(const char *keyword, int phase, long) {
   if (phase != DB_KEYWORD || strcmp(keyword, "format=") != 0) return 1;
   static const char *const expected[3] = {"index", "name", "pop"};
-  int count;
-  char kw[11][13];
-  if (!CVrdformat(&count, kw)) return 0;
-  if (count != 3) {
-    CVerror(0, "Wrong number of data items in %d database.\n", data_year);
+  if (!read_expected_format(expected, 3,
+                            format_path("Wrong number of data items in %d database.\n", data_year),
+                            format_path("Wrong data items in %d data.\n", data_year)))
     return 0;
-  }
-  for (int i = 0; i < 3; i++) {
-    if (strcmp(kw[i], expected[i]) != 0) {
-      CVerror(0, "Wrong data items in %d data.\n", data_year);
-      return 0;
-    }
-  }
   for (int k = 0; k < NUM_STATES; k++) {
     int32_t code, p;
     char name[81];
@@ -168,8 +169,10 @@ bool read_migtable(void) {
       int dst = record_of(mig_order[j]);
       if (src == NO_RECORD || dst == NO_RECORD) continue;
       migration_table[src][dst] = m;
-      states[src].net_migration -= m;
-      states[dst].net_migration += m;
+      // A damaged file may repeat codes or blocks: the nets stop at the ends
+      // of their range instead of overflowing.
+      states[src].net_migration = clamp_int32(int64_t(states[src].net_migration) - m);
+      states[dst].net_migration = clamp_int32(int64_t(states[dst].net_migration) + m);
     }
   }
   return true;

@@ -14,7 +14,7 @@ struct EditorShares {
   double migration_share[NUM_STATES];
   double immigration_weight[NUM_STATES];
 };
-EditorShares E;
+EditorShares shares;
 
 int32_t &M(int a, int b) { return migration_table[a][b]; }
 int32_t P(int j) { return states[j].base_pop; }
@@ -31,7 +31,7 @@ bool compute_migration_shares(bool zero_gains) {
     if (j != s) total += gaining ? M(j, s) : M(s, j);
   if (total == 0) return false;
   for (int j = 0; j < NUM_STATES; j++)
-    E.migration_share[j] = double(gaining ? M(j, s) : M(s, j)) / double(total);
+    shares.migration_share[j] = double(gaining ? M(j, s) : M(s, j)) / double(total);
   return true;
 }
 
@@ -41,7 +41,7 @@ void compute_immigration_weights(void) {
   for (int j = 0; j < NUM_STATES; j++)
     if (j != s) total += std::labs(I(j));
   for (int j = 0; j < NUM_STATES; j++)
-    E.immigration_weight[j] = total != 0 ? double(std::labs(I(j))) / double(total) : 0.02;
+    shares.immigration_weight[j] = total != 0 ? double(std::labs(I(j))) / double(total) : 0.02;
 }
 
 void enable_dec_m_if_room(void) {
@@ -53,31 +53,31 @@ void enable_dec_m_if_room(void) {
 // move immigration against the button's arrow).
 long immigration_step(long room) { return room > STEP ? STEP : room < 0 ? 0 : room; }
 
+// One growth step up (+1) or down (-1). At its bound the factor is set to
+// the bound exactly and that arrow is disabled; the other arrow can always
+// be pressed again.
+void step_growth(int direction) {
+  double &g = states[selected_state].growth;
+  g += direction * GROWTH_STEP;
+  if (direction > 0 ? g >= GROWTH_MAX : g <= GROWTH_MIN) {
+    g = direction > 0 ? GROWTH_MAX : GROWTH_MIN;
+    CVdisablebutton("edit_state", direction > 0 ? "Inc_g" : "Dec_g", 1);
+  }
+  CVenablebutton("edit_state", direction > 0 ? "Dec_g" : "Inc_g", 1);
+  show_growth_rate();
+}
+
 }  // namespace
 
 APP_COMMAND(cmd_gro_inc) {
   (void)name, (void)x, (void)y, (void)code;
-  double &g = states[selected_state].growth;
-  g += GROWTH_STEP;
-  if (g >= GROWTH_MAX) {
-    g = GROWTH_MAX;
-    CVdisablebutton("edit_state", "Inc_g", 1);
-  }
-  CVenablebutton("edit_state", "Dec_g", 1);
-  show_growth_rate();
+  step_growth(+1);
   return 1;
 }
 
 APP_COMMAND(cmd_gro_d) {
   (void)name, (void)x, (void)y, (void)code;
-  double &g = states[selected_state].growth;
-  g -= GROWTH_STEP;
-  if (g <= GROWTH_MIN) {
-    g = GROWTH_MIN;
-    CVdisablebutton("edit_state", "Dec_g", 1);
-  }
-  CVenablebutton("edit_state", "Inc_g", 1);
-  show_growth_rate();
+  step_growth(-1);
   return 1;
 }
 
@@ -92,7 +92,7 @@ APP_COMMAND(cmd_mig_inc) {
     for (int j = 0; j < NUM_STATES; j++) {
       if (j == s) continue;
       int32_t cap = P(j) / 2 + N(j);
-      double want = STEP * E.migration_share[j];
+      double want = STEP * shares.migration_share[j];
       int32_t amount = want < cap ? int32_t(want) : cap < 0 ? 0 : cap;
       if (gaining) {
         M(j, s) += amount;
@@ -122,7 +122,7 @@ APP_COMMAND(cmd_mig_d) {
     bool from_inflows = N(s) >= 0;  // tested once, as in cmd_mig_inc
     for (int j = 0; j < NUM_STATES; j++) {
       if (j == s) continue;
-      int32_t amount = int32_t(step * E.migration_share[j]);
+      int32_t amount = int32_t(step * shares.migration_share[j]);
       if (from_inflows) {
         if (amount > M(j, s)) amount = M(j, s);
         M(j, s) -= amount;
@@ -145,7 +145,7 @@ APP_COMMAND(cmd_imm_inc) {
   int32_t moved = 0;
   for (int j = 0; j < NUM_STATES; j++) {
     if (j == s) continue;
-    int32_t a = int32_t(E.immigration_weight[j] * double(step));
+    int32_t a = int32_t(shares.immigration_weight[j] * double(step));
     I(j) -= a;
     moved += a;
   }
@@ -162,7 +162,7 @@ APP_COMMAND(cmd_imm_d) {
   int32_t moved = 0;
   for (int j = 0; j < NUM_STATES; j++) {
     if (j == s) continue;
-    int32_t a = int32_t(E.immigration_weight[j] * double(step));
+    int32_t a = int32_t(shares.immigration_weight[j] * double(step));
     I(j) += a;
     moved += a;
   }

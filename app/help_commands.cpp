@@ -2,10 +2,13 @@
 // "help".
 #include "app.h"
 
-int helpopen = 0;
-std::string helppath;
-
 namespace {
+
+struct HelpWindow {
+  int open = 0;
+  std::string path;  // the file shown
+};
+HelpWindow help;
 
 // The configured file of each item of the Help menu.
 const std::string *help_file_of(const char *item) {
@@ -23,6 +26,10 @@ const std::string *help_file_of(const char *item) {
 
 }  // namespace
 
+int help_window_open(void) { return help.open; }
+const std::string &help_path(void) { return help.path; }
+void redraw_help_window(void) { CVshowhelppage(help.path.c_str(), 3, 1, -1); }
+
 APP_COMMAND(cmd_showhelp) {
   (void)x, (void)y, (void)code;
   const char *item = name ? name : "";
@@ -31,24 +38,24 @@ APP_COMMAND(cmd_showhelp) {
     CVerror(-1, "Showhelp got a wierd item: |%s|.\n", item);
     return 0;  // only when a fatal handler returns
   }
-  helppath = datapath + *file;
-  helpopen = 1;
-  return CVshowhelppage(helppath.c_str(), 0, 1, 1);
+  help.path = datapath + *file;
+  help.open = 1;
+  return CVshowhelppage(help.path.c_str(), 0, 1, 1);
 }
 
 APP_COMMAND(cmd_helpnext) {
   (void)name, (void)x, (void)y, (void)code;
-  return CVshowhelppage(helppath.c_str(), 1, 1, 1);
+  return CVshowhelppage(help.path.c_str(), 1, 1, 1);
 }
 
 APP_COMMAND(cmd_helpprev) {
   (void)name, (void)x, (void)y, (void)code;
-  return CVshowhelppage(helppath.c_str(), 2, 1, 1);
+  return CVshowhelppage(help.path.c_str(), 2, 1, 1);
 }
 
 APP_COMMAND(cmd_helpdone) {
   (void)name, (void)x, (void)y, (void)code;
-  helpopen = 0;
+  help.open = 0;
   CVclosewindow("help");
   return 1;
 }

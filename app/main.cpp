@@ -1,4 +1,7 @@
 // The program's entry: the command line has no meaning to Relocan.
 #include "app.h"
 
-int main(int, char **) { return relocan_main(nullptr, nullptr, "", 0); }
+int main(int, char **) {
+  enter_working_folder(own_executable());
+  return relocan_main(nullptr, nullptr, "", 0);
+}

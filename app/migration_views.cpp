@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int LIST_ROWS = 25;  // two lists of 25: every state but the selected one
 constexpr int MAP_HINTS = 3, TABLE_HINTS = 4;
 constexpr int FLOW_CLASSES = 5;
 
@@ -19,7 +18,7 @@ struct MigrationViews {
   int flow_threshold[FLOW_CLASSES - 1] = {};
   uint8_t lblue = 0;
 };
-MigrationViews V;
+MigrationViews mig_views;
 
 void write_at(int x, int y, const char *text) { CVwwrite(x, y, text); }
 
@@ -43,15 +42,15 @@ void draw_list(const char *names_field, const char *flows_field, int first, int 
 }
 
 uint8_t flow_colour(int code) {
-  if (code == 0) return V.lblue;
+  if (code == 0) return mig_views.lblue;
   if (code >= NUM_CODES) return map_white_colour();
   int r = state_of_code[code];
-  if (r < 0 || r >= NUM_STATES) return V.lblue;
+  if (r < 0 || r >= NUM_STATES) return mig_views.lblue;
   if (r == selected_state) return map_white_colour();
   int f = net_flow(r);
   for (int k = 0; k < FLOW_CLASSES - 1; k++)
-    if (f < V.flow_threshold[k]) return V.flow_class_colour[k];
-  return V.flow_class_colour[FLOW_CLASSES - 1];
+    if (f < mig_views.flow_threshold[k]) return mig_views.flow_class_colour[k];
+  return mig_views.flow_class_colour[FLOW_CLASSES - 1];
 }
 
 void draw_flow_legend(void) {
@@ -63,7 +62,7 @@ void draw_flow_legend(void) {
     CVgetfield(field, &x, &y, &w, &h, nullptr);
     CVPsetcolor(black);
     CVwfillrect(x, y, w, h);
-    CVPsetcolor(V.flow_class_colour[k]);
+    CVPsetcolor(mig_views.flow_class_colour[k]);
     CVwfillrect(x + 2, y + 2, w - 4, h - 4);
   }
 }
@@ -74,7 +73,7 @@ void prepare_flow_classes(void) {
   int flow[NUM_STATES];
   for (int j = 0; j < NUM_STATES; j++) flow[j] = j == selected_state ? 0 : net_flow(j);
   sort_keys(flow, nullptr, 0, NUM_STATES - 2);
-  for (int k = 0; k < FLOW_CLASSES - 1; k++) V.flow_threshold[k] = flow[10 * (k + 1)];
+  for (int k = 0; k < FLOW_CLASSES - 1; k++) mig_views.flow_threshold[k] = flow[10 * (k + 1)];
 }
 
 void draw_mig_table(void) {
@@ -101,31 +100,31 @@ void draw_mig_table(void) {
 }
 
 void draw_mig_map(void) {
-  V.lblue = CVcolorbyname("lblue");
+  mig_views.lblue = CVcolorbyname("lblue");
   static const char *const names[FLOW_CLASSES] = {"gray", "mcyan", "lcyan", "myellow", "lyellow"};
-  for (int k = 0; k < FLOW_CLASSES; k++) V.flow_class_colour[k] = CVcolorbyname(names[k]);
+  for (int k = 0; k < FLOW_CLASSES; k++) mig_views.flow_class_colour[k] = CVcolorbyname(names[k]);
   draw_flow_legend();
   prepare_flow_classes();
   int x = 0, y = 0;
   CVgetfield("map_field", &x, &y, nullptr, nullptr, nullptr);
   uint8_t table[COLOUR_TABLE];
   build_colour_table(table, flow_colour);
-  draw_states_map(&states_map, x, y, MAP_COLS, MAP_ROWS, V.lblue, table);
+  draw_states_map(&states_map, x, y, MAP_COLS, MAP_ROWS, mig_views.lblue, table);
 }
 
 void open_mig_table(void) {
   CVopenwindow("mig_table", 1, 1);
   draw_mig_table();
-  V.mig_window_open = 1;
-  V.mig_window_kind = 0;
+  mig_views.mig_window_open = 1;
+  mig_views.mig_window_kind = 0;
 }
 
 void open_mig_map(void) {
-  if (V.mig_window_open && V.mig_window_kind == 1) CVredrawwindow("mig_map");
+  if (mig_views.mig_window_open && mig_views.mig_window_kind == 1) CVredrawwindow("mig_map");
   else CVopenwindow("mig_map", 1, 1);
   draw_mig_map();
-  V.mig_window_open = 1;
-  V.mig_window_kind = 1;
+  mig_views.mig_window_open = 1;
+  mig_views.mig_window_kind = 1;
 }
 
 void redraw_mig_table(void) {
@@ -145,22 +144,24 @@ int net_flow(int j) {
   return migration_table[j][s] - migration_table[s][j];
 }
 
-int mig_window_open(void) { return V.mig_window_open; }
-int mig_window_kind(void) { return V.mig_window_kind; }
-int flow_threshold(int k) { return k >= 0 && k < FLOW_CLASSES - 1 ? V.flow_threshold[k] : 0; }
+int mig_window_open(void) { return mig_views.mig_window_open; }
+int mig_window_kind(void) { return mig_views.mig_window_kind; }
+int flow_threshold(int k) {
+  return k >= 0 && k < FLOW_CLASSES - 1 ? mig_views.flow_threshold[k] : 0;
+}
 
 void redraw_mig_window(void) {
-  if (V.mig_window_kind == 0) redraw_mig_table();
-  else if (V.mig_window_kind == 1) redraw_mig_map();
+  if (mig_views.mig_window_kind == 0) redraw_mig_table();
+  else if (mig_views.mig_window_kind == 1) redraw_mig_map();
 }
 
 APP_COMMAND(cmd_show_migs) {
   (void)name, (void)x, (void)y, (void)code;
-  V.saved_hint_group = CVcurrenthint();
-  if (V.mig_window_kind == 0) {
+  mig_views.saved_hint_group = CVcurrenthint();
+  if (mig_views.mig_window_kind == 0) {
     CVshowhint(TABLE_HINTS);
     open_mig_table();
-  } else if (V.mig_window_kind == 1) {
+  } else if (mig_views.mig_window_kind == 1) {
     CVshowhint(MAP_HINTS);
     open_mig_map();
   }
@@ -185,16 +186,16 @@ APP_COMMAND(cmd_go_to_map) {
 
 APP_COMMAND(cmd_done_table) {
   (void)name, (void)x, (void)y, (void)code;
-  V.mig_window_open = 0;
+  mig_views.mig_window_open = 0;
   CVclosewindow("mig_table");
-  CVshowhint(V.saved_hint_group);
+  CVshowhint(mig_views.saved_hint_group);
   return 1;
 }
 
 APP_COMMAND(cmd_done_map) {
   (void)name, (void)x, (void)y, (void)code;
-  V.mig_window_open = 0;
+  mig_views.mig_window_open = 0;
   CVclosewindow("mig_map");
-  CVshowhint(V.saved_hint_group);
+  CVshowhint(mig_views.saved_hint_group);
   return 1;
 }

@@ -15,6 +15,7 @@ struct HeapEntry {
 };
 
 int32_t saturate(double v) {
+  if (std::isnan(v)) return 0;  // a damaged growth ("nan", or inf times 0) carries nothing
   if (v >= 2147483647.0) return INT32_MAX;
   if (v <= -2147483648.0) return INT32_MIN;
   return static_cast<int32_t>(v);  // truncates toward zero

@@ -17,7 +17,7 @@ constexpr int32_t IMMIGRATION_LIMIT = 99999999;
 struct National {
   double immigration_weight[NUM_STATES];
 };
-National Nat;
+National national;
 
 int32_t &I(int j) { return states[j].net_immigration; }
 
@@ -35,7 +35,7 @@ void compute_national_weights(void) {
   long size = 0;
   for (int j = 0; j < NUM_STATES; j++) size += std::labs(I(j));
   for (int j = 0; j < NUM_STATES; j++)
-    Nat.immigration_weight[j] = national_immigration != 0 && size != 0
+    national.immigration_weight[j] = national_immigration != 0 && size != 0
                                     ? double(std::labs(I(j))) / double(size)
                                     : 1.0 / NUM_STATES;
 }
@@ -46,7 +46,7 @@ void compute_national_weights(void) {
 bool spread_fits(int32_t step, int32_t next[NUM_STATES]) {
   long total = 0;
   for (int j = 0; j < NUM_STATES; j++) {
-    next[j] = int32_t(I(j) + step * Nat.immigration_weight[j]);
+    next[j] = int32_t(I(j) + step * national.immigration_weight[j]);
     total += next[j];
   }
   return total >= 0 && total <= IMMIGRATION_LIMIT;

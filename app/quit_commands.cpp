@@ -1,16 +1,22 @@
 // quit_commands.cpp — leaving through the "Quit" window, which asks first.
 #include "app.h"
 
+namespace {
+int quit_open = 0;  // the Quit window is open
+}
+
+int quit_window_open(void) { return quit_open; }
+
 APP_COMMAND(cmd_doquit) {
   (void)name, (void)x, (void)y, (void)code;
-  quit_pending = 1;
+  quit_open = 1;
   CVopenwindow("Quit", 1, 1);
   return 1;
 }
 
 APP_COMMAND(cmd_cancelquit) {
   (void)name, (void)x, (void)y, (void)code;
-  quit_pending = 0;
+  quit_open = 0;
   CVclosewindow("Quit");
   return 1;
 }

@@ -1,3 +1,8 @@
 #include "report.h"
 
-int main(int argc, char **argv) { return report_main(argc, argv, stdout); }
+#include "app.h"
+
+int main(int argc, char **argv) {
+  enter_working_folder(own_executable());
+  return report_main(argc, argv, stdout);
+}

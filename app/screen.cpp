@@ -4,18 +4,30 @@
 
 namespace {
 
+// What the screen has shown so far; only this file changes it.
+struct Screen {
+  int first_draw_pending = 1;  // the first full repaint has not been made
+  int login_started = 0;       // the login prompt is open
+  int login_done = 0;          // a name was entered
+};
+Screen screen;
+
 void open_login_prompt(void) {
   CVprompttext(CVgetmessage("loginmsg"), 0, login_complete, CVcolorbyname("loginfg"), user_name);
 }
 
 }  // namespace
 
+int first_draw_pending(void) { return screen.first_draw_pending; }
+int login_started(void) { return screen.login_started; }
+int login_done(void) { return screen.login_done; }
+
 // Windows that lie over the others are repainted last.
 APP_COMMAND(cmd_redrawf) {
   (void)name, (void)x, (void)y, (void)code;
   CVPsetfont(15);
-  if (getname_on && !login_done) {
-    if (login_started) open_login_prompt();
+  if (getname_on && !screen.login_done) {
+    if (screen.login_started) open_login_prompt();
     return 1;
   }
   CVredrawwindow("root");
@@ -29,18 +41,18 @@ APP_COMMAND(cmd_redrawf) {
   refresh_move_window();
   refresh_year_window();
   if (mig_window_open()) redraw_mig_window();
-  else if (helpopen) CVshowhelppage(helppath.c_str(), 3, 1, -1);
-  if (quit_pending) CVredrawwindow("Quit");
+  else if (help_window_open()) redraw_help_window();
+  if (quit_window_open()) CVredrawwindow("Quit");
   // Without a login, the first repaint shows the hints a login would.
-  CVshowhint(first_draw_pending && !getname_on ? 1 : -1);
-  first_draw_pending = 0;
+  CVshowhint(screen.first_draw_pending && !getname_on ? 1 : -1);
+  screen.first_draw_pending = 0;
   return 1;
 }
 
 int login_complete(void) {
   CVshowhint(1);
-  login_done = 1;
-  login_started = 0;
+  screen.login_done = 1;
+  screen.login_started = 0;
   CVwriteoutputlog("User is: %s\n", user_name);
   return cmd_redrawf(nullptr, 0, 0, 0);
 }
@@ -49,7 +61,7 @@ APP_COMMAND(cmd_startup) {
   (void)name, (void)x, (void)y, (void)code;
   CVdisablefunction("startup");
   if (getname_on) {
-    login_started = 1;
+    screen.login_started = 1;
     open_login_prompt();
   }
   return 1;

@@ -2,15 +2,11 @@
 // the quit path.
 #include "app.h"
 
-int first_draw_pending = 1;
 int selected_state = NO_STATE;
 int move_source = NO_STATE;
 int move_dest = NO_STATE;
 int map_click_mode = 0;
-int quit_pending = 0;
 char user_name[81];
-int login_started = 0;
-int login_done = 0;
 
 namespace {
 StartupValues startup = {nullptr, nullptr, "", 0};
@@ -45,7 +41,7 @@ void load_decade(void) {
   load_growth_rates();
   load_migrations();
   project_population(states, 0);
-  if (first_draw_pending) return;
+  if (first_draw_pending()) return;
   draw_map();
   refresh_editor();
   reset_year_buttons();

@@ -58,7 +58,7 @@ bool write_color_table(FILE *f) {
 }  // namespace
 
 int CVwritebmp(FILE *f) {
-  CaptureState saved = capture_state();
+  DrawingState saved = capture_state();
   if (!write_file_header(f)) {
     CVerror(0, "Error writing Bit Map File Header to file.\n");
     return 0;

@@ -5,17 +5,15 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "drawing_state.h"
+
 // The drawing state a writer changes while it runs: it paints its progress
 // marks in white in the window "root", and puts the caller's colour and
-// window back when it has finished.
-struct CaptureState {
-  int color;
-  int window;  // index in Win: names need not be unique, indexes are
-};
-CaptureState capture_state(void);             // remember the colour and window
+// window back when it has finished (by index: names need not be unique).
+DrawingState capture_state(void);             // remember the colour and window
 void capture_prepare(void);                   // white in "root", for the marks
-CaptureState capture_begin(void);             // both of the above
-void capture_end(const CaptureState &saved);  // put back, then repaint everything
+DrawingState capture_begin(void);             // both of the above
+void capture_end(const DrawingState &saved);  // put back, then repaint everything
 void capture_mark_row(int y);                 // progress marks on screen row y
 
 // The component a palette entry shows: the display keeps the low 6 bits

@@ -144,7 +144,7 @@ void make_texts(PixelText &t, bool color) {
 }  // namespace
 
 int CVwriteeps(FILE *f, int color) {
-  CaptureState saved = capture_begin();
+  DrawingState saved = capture_begin();
   if (!write_preamble(f, color != 0)) {
     CVerror(0, color ? "Error writing preamble to color PostScript file.\n"
                      : "Error writing preamble to greyscale PostScript file.\n");

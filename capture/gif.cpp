@@ -22,9 +22,9 @@ struct Encoder {
   CVgifpixelfunc pixel = nullptr;  // its pixels one at a time,
   GifRowFunc rows = nullptr;       // or a row at a time
 };
-Encoder E;
+Encoder encoder;
 
-bool put(const void *data, size_t n) { return capture_put(E.file, data, n); }
+bool put(const void *data, size_t n) { return capture_put(encoder.file, data, n); }
 
 bool put16(int v) {
   uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
@@ -118,23 +118,24 @@ inline unsigned first_slot(unsigned prefix, unsigned c) {
 
 // The image descriptor, the coded pixels and the block terminator.
 int compress(int left, int top, int width, int height, CVgifpixelfunc pixel, GifRowFunc rows) {
-  if (E.file == nullptr) return GIF_WRITE;
-  if (width < 0) width = E.width, left = 0;
-  if (height < 0) height = E.height, top = 0;
+  if (encoder.file == nullptr) return GIF_WRITE;
+  if (width < 0) width = encoder.width, left = 0;
+  if (height < 0) height = encoder.height, top = 0;
   if (left < 0) left = 0;
   if (top < 0) top = 0;
-  if (!E.colors.empty() && !put(E.colors.data(), E.colors.size())) return GIF_WRITE;
+  if (!encoder.colors.empty() && !put(encoder.colors.data(), encoder.colors.size()))
+    return GIF_WRITE;
   uint8_t separator = 0x2C, flags = 0;
   if (!(put(&separator, 1) && put16(left) && put16(top) && put16(width) && put16(height) &&
         put(&flags, 1)))
     return GIF_WRITE;
-  int cs = bits_for(E.ncolors);
+  int cs = bits_for(encoder.ncolors);
   if (cs < 2) cs = 2;
   uint8_t size = uint8_t(cs);
   if (!put(&size, 1)) return GIF_WRITE;
-  E.left = left, E.top = top, E.w = width, E.h = height;
-  E.pixel = pixel;
-  E.rows = rows;
+  encoder.left = left, encoder.top = top, encoder.w = width, encoder.h = height;
+  encoder.pixel = pixel;
+  encoder.rows = rows;
   int r = CVlzwcompress(cs);
   if (r != GIF_OK) return r;
   uint8_t terminator = 0;
@@ -148,12 +149,12 @@ int compress(int left, int top, int width, int height, CVgifpixelfunc pixel, Gif
 int CVgifcreate(const char *name, int width, int height, int ncolors, int resolution) {
   gif_discard();
   ncolors = ncolors > 0 ? 1 << bits_for(ncolors) : 0;
-  E.ncolors = ncolors;
-  E.resolution = resolution;
-  E.width = width;
-  E.height = height;
-  E.file = CVopenfile(name, "wb");
-  if (E.file == nullptr) return GIF_CREATE;
+  encoder.ncolors = ncolors;
+  encoder.resolution = resolution;
+  encoder.width = width;
+  encoder.height = height;
+  encoder.file = CVopenfile(name, "wb");
+  if (encoder.file == nullptr) return GIF_CREATE;
   int bits = bits_for(ncolors);
   uint8_t flags = uint8_t((ncolors ? 0x80 | (bits - 1) : 0) | ((resolution - 1) & 7) << 4);
   uint8_t rest[3] = {flags, 0, 0};  // flags, background, aspect ratio
@@ -163,7 +164,7 @@ int CVgifcreate(const char *name, int width, int height, int ncolors, int resolu
   }
   if (ncolors == 0) return GIF_OK;
   try {
-    E.colors.assign(size_t(ncolors) * 3, 0);
+    encoder.colors.assign(size_t(ncolors) * 3, 0);
   } catch (const std::bad_alloc &) {
     gif_discard();
     return GIF_MEMORY;
@@ -173,10 +174,10 @@ int CVgifcreate(const char *name, int width, int height, int ncolors, int resolu
 
 // Components are on the scale 0 .. 2^resolution - 1; the file's is 0 .. 255.
 void CVgifsetcolor(int index, int red, int green, int blue) {
-  if (index < 0 || size_t(index) * 3 >= E.colors.size()) return;
-  if (E.resolution < 1 || E.resolution > 16) return;
-  int m = (1 << E.resolution) - 1;
-  uint8_t *c = &E.colors[size_t(index) * 3];
+  if (index < 0 || size_t(index) * 3 >= encoder.colors.size()) return;
+  if (encoder.resolution < 1 || encoder.resolution > 16) return;
+  int m = (1 << encoder.resolution) - 1;
+  uint8_t *c = &encoder.colors[size_t(index) * 3];
   c[0] = uint8_t(red * 255 / m);
   c[1] = uint8_t(green * 255 / m);
   c[2] = uint8_t(blue * 255 / m);
@@ -191,19 +192,19 @@ int gif_compressrows(int left, int top, int width, int height, GifRowFunc rows) 
 }
 
 int CVgifclose(void) {
-  if (E.file == nullptr) return GIF_WRITE;
+  if (encoder.file == nullptr) return GIF_WRITE;
   uint8_t trailer = 0x3B;
   bool ok = put(&trailer, 1);
-  ok = std::fclose(E.file) == 0 && ok;  // closing writes what is still buffered
-  E.file = nullptr;
-  E.colors.clear();
+  ok = std::fclose(encoder.file) == 0 && ok;  // closing writes what is still buffered
+  encoder.file = nullptr;
+  encoder.colors.clear();
   return ok ? GIF_OK : GIF_WRITE;
 }
 
 void gif_discard(void) {
-  if (E.file != nullptr) std::fclose(E.file);
-  E.file = nullptr;
-  E.colors.clear();
+  if (encoder.file != nullptr) std::fclose(encoder.file);
+  encoder.file = nullptr;
+  encoder.colors.clear();
 }
 
 // -- the coder ---------------------------------------------------------------------
@@ -215,7 +216,7 @@ int CVlzwcompress(int cs) {
   std::vector<uint8_t> row;
   Table *t = nullptr;
   try {
-    row.resize(size_t(E.w > 0 ? E.w : 0));
+    row.resize(size_t(encoder.w > 0 ? encoder.w : 0));
     t = new Table;
   } catch (const std::bad_alloc &) {
     return GIF_MEMORY;
@@ -230,17 +231,18 @@ int CVlzwcompress(int cs) {
   // Pixels row by row from the top, each row from the left. A row is
   // fetched before it is coded, so the fetching stays out of the coder's
   // chain of dependent lookups.
-  for (int y = 0; y < E.h && !p.failed; y++) {
-    if (E.rows != nullptr) {
-      E.rows(E.left, E.top + y, E.w, row.data());
+  for (int y = 0; y < encoder.h && !p.failed; y++) {
+    if (encoder.rows != nullptr) {
+      encoder.rows(encoder.left, encoder.top + y, encoder.w, row.data());
     } else {
-      for (int x = 0; x < E.w; x++) row[size_t(x)] = uint8_t(E.pixel(E.left + x, E.top + y));
+      for (int x = 0; x < encoder.w; x++)
+        row[size_t(x)] = uint8_t(encoder.pixel(encoder.left + x, encoder.top + y));
     }
     // A value above the colours would read as a control code.
     const unsigned mask = clear - 1;
     int x = 0;
-    if (prefix == NONE && E.w > 0) prefix = row[size_t(x++)] & mask;
-    for (; x < E.w; x++) {
+    if (prefix == NONE && encoder.w > 0) prefix = row[size_t(x++)] & mask;
+    for (; x < encoder.w; x++) {
       unsigned c = row[size_t(x)] & mask;
       uint32_t r = t->recent[prefix];
       if (r >> 16 == c) {

@@ -20,7 +20,7 @@ void screen_rows(int x, int y, int n, uint8_t *out) {
 }  // namespace
 
 int CVwritegif(void) {
-  CaptureState saved = capture_begin();
+  DrawingState saved = capture_begin();
   for (int i = 0; i < 16; i++)
     CVgifsetcolor(i, capture_component(PaletteRGB[i][0]), capture_component(PaletteRGB[i][1]),
                   capture_component(PaletteRGB[i][2]));

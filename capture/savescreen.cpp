@@ -8,6 +8,7 @@
 
 #include "capture.h"
 #include "cv.h"
+#include "runtime.h"
 
 namespace {
 
@@ -82,29 +83,24 @@ int CVsavescreen(char *name, int type) {
 
 // -- shared by the writers -------------------------------------------------------
 
-CaptureState capture_state(void) { return {CVPgetcolor(), curwin}; }
+DrawingState capture_state(void) { return save_drawing(KEEP_COLOR | KEEP_WINDOW); }
 
 void capture_prepare(void) {
   CVPsetcolor(CVcolorbyname("white"));
   CVsetwindow("root");
 }
 
-CaptureState capture_begin(void) {
-  CaptureState saved = capture_state();
+DrawingState capture_begin(void) {
+  DrawingState saved = capture_state();
   capture_prepare();
   return saved;
 }
 
 // The repaint may change the colour and the window again.
-void capture_end(const CaptureState &saved) {
-  CVPsetcolor(saved.color);
-  CVselectwindow(saved.window);
-  if (redrawhook != nullptr)
-    redrawhook(nullptr, 0, 0, 0);
-  else
-    CVredrawall();
-  CVPsetcolor(saved.color);
-  CVselectwindow(saved.window);
+void capture_end(const DrawingState &saved) {
+  restore_drawing(saved);
+  repaint_screen();
+  restore_drawing(saved);
 }
 
 // Columns 0 to 4 and 636 to 640 (the last one is off the screen).

@@ -3,14 +3,14 @@
 // Everything application code may use: the platform (CVP) calls, the
 // interface object records and tables, the calls for application code, the
 // interface loader, help and text entry, data files and logs, and screen
-// capture. One section per subsystem, one line per call.
+// capture. One section per library folder, one line per call.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
 // ---------------------------------------------------------------------------
-// Library version, constants shared by several subsystems
+// Library version, constants shared by several folders
 // ---------------------------------------------------------------------------
 #define CV_VERSION "2.0.6"
 #define BSTORE 1  // CVinterfaceinit: size backing store for windows
@@ -27,7 +27,7 @@ struct CVcommand {
 };
 
 // ---------------------------------------------------------------------------
-// Subsystem 1 — display platform (platform/)
+// platform/ — the display platform
 // ---------------------------------------------------------------------------
 
 // One input event.
@@ -43,6 +43,9 @@ struct CVPpoint {
   int32_t x;
   int32_t y;
 };
+// Where the pointer is taken to be until it first moves: the middle of the
+// 640 x 480 surface.
+constexpr CVPpoint CV_POINTERSTART = {320, 240};
 
 void CVPsetcolor(int k);                       // colour for text, lines, fills, pixels
 int CVPgetcolor(void);                         // colour last set (0 before any)
@@ -73,6 +76,10 @@ long CVPelapsed(void);                         // milliseconds since CVPmarktime
 void CVPdelay(long ms);                        // wait ms/1000 calendar seconds
 
 void CVPcreatewindow(const char *title, void *instance, void *previnstance, int showmode);
+// Magnification of the window, set before CVPcreatewindow: 0 the largest whole
+// factor that fits the desktop, 1 .. 4 that factor. The surface, coordinates
+// and captures stay 640 x 480.
+void CVPsetwindowscale(int factor);
 int CVPnextevent(CVevent *ev);                 // next event (1)
 void CVPclose(void);                           // release the display; harmless twice
 [[noreturn]] void CVmainloop(void);            // dispatch events for ever
@@ -80,7 +87,7 @@ void CVPclose(void);                           // release the display; harmless 
 
 
 // ---------------------------------------------------------------------------
-// Subsystem 2 — interface runtime (runtime/): object tables, dispatch,
+// runtime/ — the interface runtime: object tables, dispatch,
 // windows, popups, backing store, calls for application code
 // ---------------------------------------------------------------------------
 
@@ -248,6 +255,10 @@ int CVstrcmpi(const char *a, const char *b);   // case-insensitive strcmp
 // First entry of list equal to name in any case, or -1; the list ends at a
 // null or empty entry.
 int findcolorname(const char *name, const char *const *list);
+// Palette index of a palette name, or of the one an alias stands for (one
+// level); unknown when name is neither, badalias when the alias names no
+// palette entry.
+int findcolor(const char *name, int unknown, int badalias);
 void CVsetcommands(const CVcommand *table, int count); // before CVinterfaceinit
 // The command of that name (a leading "@" skipped when skipat); a miss is
 // fatal with the getname message and the kind word "function".
@@ -292,8 +303,12 @@ void CVtogglecheck(int p, int item, int color); // flip the check mark, redraw i
 void CVdispatchevent(CVevent *ev);             // one event from the main loop
 void processmouseinside(int x, int y);         // drag-area tracking after a move
 void CVgetmouse(int *x, int *y);               // pointer position the dispatcher holds
-void CVsetmouse(int x, int y);                 // set it (the main loop: 320, 240)
+void CVsetmouse(int x, int y);                 // set it (the main loop: CV_POINTERSTART)
 void CVresetdispatch(void);                    // no press, empty drag table
+// 1 when a tick carrying the pointer at (x, y) could do anything: a button is
+// held, a popup is open, a FUNCTION is enabled, or (x, y) is not the position
+// the dispatcher holds. Otherwise the platform may wait for the next event.
+int CVticksneeded(int x, int y);
 
 // Drawing relative to the current window's corner, clipped to its inside.
 void CVwline(int x1, int y1, int x2, int y2);  // line, end point left out
@@ -323,7 +338,7 @@ int CVcurrenthint(void);                       // group shown last
 
 
 // ---------------------------------------------------------------------------
-// Subsystem 3 — interface description language (language/): loading, help
+// language/ — the interface description language: loading, help
 // pages, version notice, text entry
 // ---------------------------------------------------------------------------
 // Start-up: hand over the command table first (CVsetcommands), then load.
@@ -342,7 +357,7 @@ void CVprompttext(const char *prompt, int usebstore, CVpromptdone done, int colo
 int CVpromptkey(int x, int y, int key);        // the key hook while the prompt is open
 
 // ---------------------------------------------------------------------------
-// Subsystem 4 — data files and logs (files/)
+// files/ — data files and logs
 // ---------------------------------------------------------------------------
 
 // Tagged data files.
@@ -387,7 +402,7 @@ using CVfatalhandler = void (*)(int code);
 void CVsetfatalhandler(CVfatalhandler h);
 
 // ---------------------------------------------------------------------------
-// Subsystem 5 — screen capture (capture/)
+// capture/ — screen capture
 // ---------------------------------------------------------------------------
 // Capture types: 1 BMP_16 (.bmp), 2 PS_GRAY and 3 PS_COLOR (.ps), 4 GIF_16 (.gif).
 // name: 81 bytes holding the base name; on success the file's name. 1: saved.

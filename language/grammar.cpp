@@ -10,12 +10,13 @@
 #include <cstring>
 #include <utility>
 
-static struct {
+// The parser's state and the allocation test hook.
+static struct Grammar {
   ParserState parser;
   int allocsleft = -1;  // test hook: allocations until one fails, -1 never
-} G;
+} grammar;
 
-ParserState &parser(void) { return G.parser; }
+ParserState &parser(void) { return grammar.parser; }
 
 namespace {
 const char *const changedfile = "Interface file changed between the two passes.\n";
@@ -39,10 +40,10 @@ void checkfilled(void) {
 }
 
 void parsereset(bool filling) {
-  std::vector<std::string> popupnames = std::move(G.parser.popupnames);
-  G.parser = ParserState{};
-  G.parser.filling = filling;
-  if (filling) G.parser.popupnames = std::move(popupnames);
+  std::vector<std::string> popupnames = std::move(grammar.parser.popupnames);
+  grammar.parser = ParserState{};
+  grammar.parser.filling = filling;
+  if (filling) grammar.parser.popupnames = std::move(popupnames);
 }
 
 // Names and paths have no length limit, so the message is sized to fit.
@@ -56,8 +57,7 @@ void loadfatal(const char *fmt, ...) {
   if (n > 0) std::vsnprintf(message.data(), message.size() + 1, fmt, again);
   va_end(again);
   CVerror(-1, "%s", message.c_str());
-  std::fprintf(stderr, "interface loader: the fatal error report returned\n");
-  std::exit(2);
+  loaderexit("interface loader", "the fatal error report returned");
 }
 
 void warnlong(const char *fmt, const std::string &s) {
@@ -83,21 +83,37 @@ std::string text(void) {
   return tokenvalue.text;
 }
 
-bool optional(int token) {
+// False at ")", true when a token of that kind follows instead; its value
+// is the scanner's until the next scan.
+static bool present(int token) {
   int t = scan();
   if (t == TK_CLOSE) return false;
   if (t != token) scanerror("parse error");
   return true;
 }
 
+std::optional<int> optionalnumber(void) {
+  if (!present(TK_NUMBER)) return std::nullopt;
+  int n = tokenvalue.number;
+  expect(TK_CLOSE);
+  return n;
+}
+
+std::optional<std::string> optionalname(void) {
+  if (!present(TK_NAME)) return std::nullopt;
+  std::string s = tokenvalue.text;
+  expect(TK_CLOSE);
+  return s;
+}
+
 static bool allocfails(void) {
-  if (G.allocsleft < 0) return false;
-  if (G.allocsleft == 0) return true;
-  G.allocsleft--;
+  if (grammar.allocsleft < 0) return false;
+  if (grammar.allocsleft == 0) return true;
+  grammar.allocsleft--;
   return false;
 }
 
-void failallocafter(int n) { G.allocsleft = n; }
+void failallocafter(int n) { grammar.allocsleft = n; }
 
 char *copytext(const std::string &s) {
   if (allocfails()) return nullptr;
@@ -106,26 +122,24 @@ char *copytext(const std::string &s) {
   return p;
 }
 
+char *ownedcopy(const std::string &s, const char *nomemory, const std::string &about) {
+  char *p = copytext(s);
+  if (p == nullptr) loadfatal(nomemory, about.c_str());
+  return p;
+}
+
 void *allocrecords(size_t n, size_t size) {
   if (allocfails()) return nullptr;
   return std::calloc(n ? n : 1, size);
 }
 
-// Palette names first, then one level of aliases.
-uint8_t convertcolor(const char *const *aliases, const char *const *aliascolors, const char *c) {
-  const char *const *names = PaletteNames;
-  int i = findcolorname(c, names);
-  if (i < 0) {
-    int a = findcolorname(c, aliases);
-    if (a >= 0) i = findcolorname(aliascolors[a], names);
-  }
+uint8_t convertcolor(const char *c) {
+  int i = findcolor(c, -1, -1);
   if (i < 0) loadfatal("convertcolor: color alias not found.\n\tAlias = |%s|\n", c);
   return static_cast<uint8_t>(i);
 }
 
-uint8_t colour(const std::string &operand) {
-  return convertcolor(Aliases, AliasColors, operand.c_str());
-}
+uint8_t colour(const std::string &operand) { return convertcolor(operand.c_str()); }
 
 CVcommandfunc command(const std::string &operand) { return findcommand(operand.c_str(), 1); }
 
@@ -161,7 +175,7 @@ static void statement(int t) {
 void parse(void) {
   for (int t = scan(); t != TK_EOF; t = scan()) {
     statement(t);
-    G.parser.statements++;
+    grammar.parser.statements++;
   }
-  if (G.parser.statements == 0) scanerror("parse error");
+  if (grammar.parser.statements == 0) scanerror("parse error");
 }

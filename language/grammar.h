@@ -5,8 +5,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+// Counting pass: what one window or one popup holds.
+struct WindowCount {
+  int buttons = 0;
+  int graphics = 0;
+};
+struct PopupCount {
+  int items = 0;
+};
 
 // Both passes run the same grammar; the counting pass only counts, the
 // filling pass fills the tables allocated in between.
@@ -14,9 +24,8 @@ struct ParserState {
   bool filling = false;
   int statements = 0;
   // Counting pass: one entry per window and per popup so far.
-  std::vector<int> nbuttons;
-  std::vector<int> ngraphics;
-  std::vector<int> nitems;
+  std::vector<WindowCount> windows;
+  std::vector<PopupCount> popups;
   std::vector<std::string> popupnames;  // kept for the filling pass
   int nfunctions = 0;
   int nmessages = 0;
@@ -50,19 +59,27 @@ void expect(int token);
 int number(void);
 std::string name(void);
 std::string text(void);
-// After the fixed operands: false at ")", true when one more operand of
-// kind token follows (the caller reads its value, then the ")").
-bool optional(int token);
+// After the fixed operands: the one more operand that may follow them, and
+// the ")" in either case; empty when the ")" came first.
+std::optional<int> optionalnumber(void);
+std::optional<std::string> optionalname(void);
 
 // Heap copy owned by a record; null when memory is short.
 char *copytext(const std::string &s);
+// The same, and fatal when memory is short: nomemory's one %s shows about
+// (the copy itself unless said otherwise).
+char *ownedcopy(const std::string &s, const char *nomemory, const std::string &about);
+inline char *ownedcopy(const std::string &s, const char *nomemory) {
+  return ownedcopy(s, nomemory, s);
+}
 // Zeroed array of n records, at least one byte; null when memory is short.
 void *allocrecords(size_t n, size_t size);
 // Tests: make the allocation after the next n ones fail (-1: never).
 void failallocafter(int n);
 
-uint8_t convertcolor(const char *const *aliases, const char *const *aliascolors, const char *colour);
-uint8_t colour(const std::string &operand);   // convertcolor with the tables' aliases
+// Palette index of a colour name or alias (findcolor); a miss is fatal.
+uint8_t convertcolor(const char *colour);
+uint8_t colour(const std::string &operand);   // convertcolor of an operand
 CVcommandfunc command(const std::string &operand);  // "@" skipped
 
 // A warning through CVerror (fmt has one %s for s) when s is longer than a

@@ -16,8 +16,7 @@ static int paletteslot(const std::string &colorname) {
   if (n >= p + 6)
     loadfatal("Too many colors.\nPalette was initialized with %d colors.\nLast color: |%s|.\n", p,
               colorname.c_str());
-  char *copy = copytext(colorname);
-  if (copy == nullptr) loadfatal("Out of memory for color |%s|.\n", colorname.c_str());
+  char *copy = ownedcopy(colorname, "Out of memory for color |%s|.\n");
   if (n < p) {
     i = n;
     PaletteNames[n] = copy;
@@ -36,8 +35,7 @@ static int paletteslot(const std::string &colorname) {
 void palette_entry(void) {
   std::string colorname = name();
   int a = number(), b = number(), c = number();
-  bool old = optional(TK_NUMBER);
-  if (old) expect(TK_CLOSE);
+  bool old = optionalnumber().has_value();
   if (!parser().filling) return;
   if (old)
     loadfatal("This interface file uses an old palette entry syntax.\n"

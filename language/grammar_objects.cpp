@@ -2,6 +2,8 @@
 // and their items, and fields.
 #include "grammar.h"
 
+#include "drawing_state.h"
+#include "runtime.h"
 #include "scanner.h"
 
 // statement -> FUNCTION "(" name number number ")"
@@ -11,7 +13,7 @@ void function_statement(void) {
   std::string fname = name();
   number();
   int enabled = number();
-  if (optional(TK_NUMBER)) expect(TK_CLOSE);
+  optionalnumber();  // read and ignored
   ParserState &p = parser();
   if (!p.filling) {
     p.nfunctions++;
@@ -19,8 +21,7 @@ void function_statement(void) {
   }
   CVfunction &f = Functions[nextrecord(p.nextfunction, nFunctions)];
   warnlong("Function name too long: |%s|.\n", fname);
-  f.name = copytext(fname);
-  if (f.name == nullptr) loadfatal("Out of memory for function |%s|.\n", fname.c_str());
+  f.name = ownedcopy(fname, "Out of memory for function |%s|.\n");
   f.enabled = enabled;
   f.func = command(fname);
 }
@@ -45,10 +46,8 @@ void msg_statement(void) {
     return;
   }
   CVmessage &m = Messages[nextrecord(p.nextmessage, nMessages)];
-  m.name = copytext(mname);
-  m.text = copytext(mtext);
-  if (m.name == nullptr || m.text == nullptr)
-    loadfatal("Out of memory for message |%s|.\n", mname.c_str());
+  m.name = ownedcopy(mname, "Out of memory for message |%s|.\n");
+  m.text = ownedcopy(mtext, "Out of memory for message |%s|.\n", mname);
 }
 
 // statement -> POPUP "(" name number number name name name name number ")"
@@ -62,13 +61,12 @@ void popup_statement(void) {
   std::string c[4];
   for (std::string &s : c) s = name();
   int checks = number();
-  bool longform = optional(TK_NAME);
-  std::string cmd = longform ? tokenvalue.text : "";
-  if (longform) expect(TK_CLOSE);
+  std::optional<std::string> cmd = optionalname();
+  bool longform = cmd.has_value();
   ParserState &p = parser();
   if (!p.filling) {
-    if (p.nitems.size() >= MAXPOPUPS) loadfatal(CV_TOOMANYPOPUPS);
-    p.nitems.push_back(0);
+    if (p.popups.size() >= MAXPOPUPS) loadfatal(CV_TOOMANYPOPUPS);
+    p.popups.push_back({});
     p.popupnames.push_back(pname);
     return;
   }
@@ -76,8 +74,7 @@ void popup_statement(void) {
   p.nextitem.push_back(0);
   CVpopup &m = Popups[p.popup];
   warnlong("Name too long: |%s|.\n", pname);
-  m.name = copytext(pname);
-  if (m.name == nullptr) loadfatal("Out of mempry for popup |%s|.\n", pname.c_str());
+  m.name = ownedcopy(pname, "Out of mempry for popup |%s|.\n");
   m.x = x;
   m.y = y;
   // The background is converted first in both forms.
@@ -92,15 +89,14 @@ void popup_statement(void) {
   m.w = 0;
   m.h = 0;
   m.active = 0;
-  m.func = longform ? command(cmd) : nullptr;
+  m.func = longform ? command(*cmd) : nullptr;
 }
 
 // Items widen their popup to the bold text width plus margins.
 static void widenpopup(CVpopup &m, const char *itemtext) {
-  int font = CVPgetfont();
+  DrawingGuard guard(KEEP_FONT);
   CVPsetfont(15);
-  int w = CVPtextwidth(itemtext) + 10 + (m.checks ? 10 : 0);
-  CVPsetfont(font);
+  int w = CVPtextwidth(itemtext) + POPUP_MARGINS + (m.checks ? POPUP_CHECKS : 0);
   if (w > m.w) m.w = w;
 }
 
@@ -112,27 +108,21 @@ void plabel_statement(void) {
   int state = number();
   std::string cmd = name();
   std::string itext = text();
-  int checked = 0;
-  if (optional(TK_NUMBER)) {
-    checked = tokenvalue.number;
-    expect(TK_CLOSE);
-  }
+  int checked = optionalnumber().value_or(0);
   ParserState &p = parser();
   // An item has nowhere to go before the first popup.
-  bool nopopup = p.filling ? p.popup < 0 : p.nitems.empty();
+  bool nopopup = p.filling ? p.popup < 0 : p.popups.empty();
   if (nopopup) scanerror("PLABEL before any POPUP statement");
   if (!p.filling) {
-    p.nitems.back()++;
+    p.popups.back().items++;
     return;
   }
   CVpopup &m = Popups[p.popup];
   CVmenuitem &it = m.item[nextrecord(p.nextitem[p.popup], m.nitems)];
-  it.name = copytext(iname);
-  if (it.name == nullptr) loadfatal("Out of memory for plabel |%s|.\n", iname.c_str());
+  it.name = ownedcopy(iname, "Out of memory for plabel |%s|.\n");
   it.state = static_cast<int8_t>(state);
   it.func = command(cmd);
-  it.text = copytext(itext);
-  if (it.text == nullptr) loadfatal("Out of memory for plabel |%s|.\n", iname.c_str());
+  it.text = ownedcopy(itext, "Out of memory for plabel |%s|.\n", iname);
   it.checked = checked;
   widenpopup(m, it.text);
 }
@@ -150,8 +140,7 @@ void field_statement(void) {
     return;
   }
   CVfield &f = Fields[nextrecord(p.nextfield, nFields)];
-  f.name = copytext(fname);
-  if (f.name == nullptr) loadfatal("Out of memory for field |%s|.\n", fname.c_str());
+  f.name = ownedcopy(fname, "Out of memory for field |%s|.\n");
   f.x = x;
   f.y = y;
   f.w = w;

@@ -10,12 +10,12 @@
 // filling pass reports it.
 static void countbutton(void) {
   ParserState &p = parser();
-  if (!p.nbuttons.empty()) p.nbuttons.back()++;
+  if (!p.windows.empty()) p.windows.back().buttons++;
 }
 
 static void countgraphic(void) {
   ParserState &p = parser();
-  if (!p.ngraphics.empty()) p.ngraphics.back()++;
+  if (!p.windows.empty()) p.windows.back().graphics++;
 }
 
 static CVgraphic &nextgraphic(const char *nowindow) {
@@ -31,8 +31,7 @@ static CVbutton &nextbutton(const std::string &bname) {
   CVwindow &w = Win[p.window];
   CVbutton &b = w.wb[nextrecord(p.nextbutton[p.window], w.nwb)];
   warnlong("Name too long: |%s|\n", bname);
-  b.name = copytext(bname);
-  if (b.name == nullptr) loadfatal("Out of memory for button name - |%s|.\n", bname.c_str());
+  b.name = ownedcopy(bname, "Out of memory for button name - |%s|.\n");
   return b;
 }
 
@@ -47,9 +46,8 @@ void window_statement(void) {
   expect(TK_CLOSE);
   ParserState &p = parser();
   if (!p.filling) {
-    if (p.nbuttons.size() >= MAXWINDOWS) loadfatal(CV_TOOMANYWINDOWS);
-    p.nbuttons.push_back(0);
-    p.ngraphics.push_back(0);
+    if (p.windows.size() >= MAXWINDOWS) loadfatal(CV_TOOMANYWINDOWS);
+    p.windows.push_back({});
     return;
   }
   p.window = nextrecord(p.nextwindow, nWin);
@@ -57,8 +55,7 @@ void window_statement(void) {
   p.nextgraphic.push_back(0);
   CVwindow &win = Win[p.window];
   warnlong("Name too long: |%s|.\n", wname);
-  win.name = copytext(wname);
-  if (win.name == nullptr) loadfatal("Out of memory for window |%s|.\n", wname.c_str());
+  win.name = ownedcopy(wname, "Out of memory for window |%s|.\n");
   win.x = x;
   win.y = y;
   win.w = w;
@@ -124,8 +121,7 @@ void button_statement(int bold) {
   if (!parser().filling) return countbutton();
   CVbutton &b = nextbutton(bname);
   warnlong("Label too long: |%s|\n", label);
-  b.label = copytext(unescape(label, b.arrow));
-  if (b.label == nullptr) loadfatal("Out of memory for button |%s|.\n", bname.c_str());
+  b.label = ownedcopy(unescape(label, b.arrow), "Out of memory for button |%s|.\n", bname);
   b.x = x;
   b.y = y;
   b.w = w;
@@ -218,17 +214,14 @@ void label_statement(int bold) {
   int x = number(), y = number();
   std::string c = name();
   std::string ltext = text();
-  bool shadow = optional(TK_NAME);
-  std::string sc = shadow ? tokenvalue.text : "";
-  if (shadow) expect(TK_CLOSE);
+  std::optional<std::string> shadow = optionalname();
   if (!parser().filling) return countgraphic();
   CVgraphic &g = nextgraphic("No active window for label.\n");
   g.x = x;
   g.y = y;
   g.color = colour(c);
-  g.text = copytext(ltext);
-  if (g.text == nullptr) loadfatal("Out of memory for label |%s|.\n", ltext.c_str());
-  g.bgcolor = shadow ? colour(sc) : 255;
+  g.text = ownedcopy(ltext, "Out of memory for label |%s|.\n");
+  g.bgcolor = shadow ? colour(*shadow) : 255;
   g.kind = bold ? CVG_LABEL : CVG_LABELS;
   g.fill = 0;
 }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "cv.h"
+#include "drawing_state.h"
+#include "load.h"
 
 namespace {
 
@@ -16,7 +18,7 @@ struct Help {
   int helppage = 0;        // pages before the next one to show
   std::string versionline; // empty until the version file gave a line
 };
-Help H;
+Help help;
 
 // Help and version files are read as text: a carriage return before a line
 // feed is part of the line end, so files with either line end read alike.
@@ -102,32 +104,27 @@ void setbuttons(bool ended, bool firstpage) {
 }  // namespace
 
 int CVshowhelppage(const char *path, int mode, int usebstore, int hint) {
-  int oldfont = CVPgetfont();
-  int oldcolor = CVPgetcolor();
+  DrawingGuard guard(KEEP_FONT | KEEP_COLOR);
   CVshowhint(hint);
   switch (mode) {
     case 0:
       CVopenwindow("help", usebstore, 1);
-      H.helppage = 0;
+      help.helppage = 0;
       break;
     case 1:
       CVredrawwindow("help");
       break;
     case 2:
-      H.helppage = H.helppage > 2 ? H.helppage - 2 : 0;
+      help.helppage = help.helppage > 2 ? help.helppage - 2 : 0;
       CVredrawwindow("help");
       break;
     case 3:
-      H.helppage = H.helppage > 1 ? H.helppage - 1 : 0;
+      help.helppage = help.helppage > 1 ? help.helppage - 1 : 0;
       CVredrawwindow("help");
       break;
     default:
       break;
   }
-  auto restore = [&] {
-    CVPsetfont(oldfont);
-    CVPsetcolor(oldcolor);
-  };
   TextFile f{CVopenfile(path, "r")};
   if (!f.f) {
     CVdisablebutton("help", "helpnext", 1);
@@ -135,26 +132,24 @@ int CVshowhelppage(const char *path, int mode, int usebstore, int hint) {
     CVPsetfont(10);
     CVPsetcolor(Win[curwin].fg);
     CVwwrite(15, 13, "Unable to open this help file");
-    restore();
     return 0;
   }
   bool ended = false, formfeed = false;
-  for (int p = 0; p < H.helppage && !ended; p++) readpage(f, ended, formfeed, [](int, const std::string &) {});
+  for (int p = 0; p < help.helppage && !ended; p++) readpage(f, ended, formfeed, [](int, const std::string &) {});
   CVPsetfont(10);
   CVPsetcolor(Win[curwin].fg);
   int n = readpage(f, ended, formfeed, [](int k, const std::string &line) {
     CVwwrite(15, 13 * (k + 1), drawable(line).c_str());
   });
   if (n == HELPROWS && !formfeed && !ended && readchar(f) == EOF) ended = true;
-  setbuttons(ended, H.helppage == 0);
-  H.helppage++;
+  setbuttons(ended, help.helppage == 0);
+  help.helppage++;
   fclose(f.f);
-  restore();
   return 1;
 }
 
 void CVshowversion(const char *path) {
-  if (H.versionline.empty()) {
+  if (help.versionline.empty()) {
     TextFile f{CVopenfile(path, "r")};
     if (!f.f) {
       CVerror(0, "Can't open version file |%s|\n", path);
@@ -169,25 +164,22 @@ void CVshowversion(const char *path) {
           if (c == '\n') break;
         }
         if (line.compare(0, 7, "Version") == 0) {
-          H.versionline = line;
+          help.versionline = line;
           break;
         }
       }
       fclose(f.f);
     }
   }
-  if (H.versionline.empty()) return;
-  int win = curwin;
-  int oldfont = CVPgetfont();
-  int oldcolor = CVPgetcolor();
+  if (help.versionline.empty()) return;
+  DrawingGuard guard(KEEP_WINDOW | KEEP_FONT | KEEP_COLOR);
   int x = 0, y = 0;
   uint8_t color = 0;
   CVgetfield("VERSION", &x, &y, nullptr, nullptr, &color);
   CVsetwindow("root");
   CVPsetfont(10);
   CVPsetcolor(color);
-  CVwwrite(x, y + CVPfontascent(), drawable(H.versionline).c_str());
-  CVselectwindow(win);
-  CVPsetfont(oldfont);
-  CVPsetcolor(oldcolor);
+  CVwwrite(x, y + CVPfontascent(), drawable(help.versionline).c_str());
 }
+
+void forgetversion(void) { help.versionline.clear(); }

@@ -3,6 +3,7 @@
 #include "load.h"
 
 #include "grammar.h"
+#include "runtime.h"
 #include "scanner.h"
 
 #include <cstdio>
@@ -46,8 +47,7 @@ T *records(int n, const char *nomemory) {
 
 void installdefaultpalette(void) {
   for (int i = 0; i < 8; i++) {
-    PaletteNames[i] = copytext(defaults[i].name);
-    if (PaletteNames[i] == nullptr) loadfatal("Out of memory for color |%s|.\n", defaults[i].name);
+    PaletteNames[i] = ownedcopy(defaults[i].name, "Out of memory for color |%s|.\n");
     PaletteRGB[i][0] = defaults[i].r;
     PaletteRGB[i][1] = defaults[i].g;
     PaletteRGB[i][2] = defaults[i].b;
@@ -72,22 +72,24 @@ void allocatetables(void) {
   nFunctions = p.nfunctions;
   if (p.nmessages) Messages = records<CVmessage>(p.nmessages, "Out of memory for messages\n");
   nMessages = p.nmessages;
-  int npopups = int(p.nitems.size());
+  int npopups = int(p.popups.size());
   if (npopups) Popups = records<CVpopup>(npopups, "Out of memory for popup menus\n");
   for (int i = 0; i < npopups; i++) {
-    Popups[i].item = records<CVmenuitem>(p.nitems[i], "Out of memory for popup menu labels\n");
-    Popups[i].nitems = p.nitems[i];
+    int items = p.popups[i].items;
+    Popups[i].item = records<CVmenuitem>(items, "Out of memory for popup menu labels\n");
+    Popups[i].nitems = items;
     nPopups = i + 1;
   }
-  int nwin = int(p.nbuttons.size());
+  int nwin = int(p.windows.size());
   if (nwin) Win = records<CVwindow>(nwin, "Out of memory for windows\n");
   for (int i = 0; i < nwin; i++) {
     CVwindow &w = Win[i];
+    const WindowCount &count = p.windows[i];
     nWin = i + 1;
-    if (p.nbuttons[i]) w.wb = records<CVbutton>(p.nbuttons[i], "Out of memory for buttons\n");
-    w.nwb = p.nbuttons[i];
-    if (p.ngraphics[i]) w.graphics = records<CVgraphic>(p.ngraphics[i], "Out of memory for graphics\n");
-    w.ngraphics = p.ngraphics[i];
+    if (count.buttons) w.wb = records<CVbutton>(count.buttons, "Out of memory for buttons\n");
+    w.nwb = count.buttons;
+    if (count.graphics) w.graphics = records<CVgraphic>(count.graphics, "Out of memory for graphics\n");
+    w.ngraphics = count.graphics;
   }
   if (p.nfields) Fields = records<CVfield>(p.nfields, "Out of memory for fields\n");
   nFields = p.nfields;
@@ -110,8 +112,9 @@ void loadpalette(void) { CVPsetpalette(&PaletteRGB[0][0], palettesize); }
 void setupbackingstore(int bstore) {
   for (int s = 0; s <= NBSTORESLOTS; s++) bstorew[s] = bstoreh[s] = 0;
   for (int i = 0; i < nPopups; i++) {
+    int h = popup_height(Popups[i].nitems);  // with every item shown
     if (Popups[i].w > bstorew[1]) bstorew[1] = Popups[i].w;
-    if (15 * Popups[i].nitems + 7 > bstoreh[1]) bstoreh[1] = 15 * Popups[i].nitems + 7;
+    if (h > bstoreh[1]) bstoreh[1] = h;
   }
   bstorearg = bstore;
   if (bstore == BSTORE) {
@@ -130,6 +133,9 @@ void setupbackingstore(int bstore) {
   }
 }
 
+// For tests and the fuzzer only, which load one interface after another in
+// one process: the program itself keeps its tables until it ends and never
+// calls this.
 void releasetables(void) {
   for (int i = 0; i < nWin; i++) {
     CVwindow &w = Win[i];

@@ -10,3 +10,5 @@ void setupbackingstore(int bstore);     // slot sizes and images
 // Tests and fuzzing only (the program keeps its tables until it ends):
 // frees every table, name and text and empties the tables.
 void releasetables(void);
+// Forgets the version line, so that the next CVshowversion reads its file.
+void forgetversion(void);

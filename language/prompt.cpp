@@ -4,19 +4,20 @@
 #include <string>
 
 #include "cv.h"
+#include "drawing_state.h"
 
 namespace {
 
 constexpr int PROMPTMAX = 80;  // characters the buffer holds, NUL apart
 
-struct Prompt {
+struct TextEntry {
   char own[PROMPTMAX + 1];  // used when the caller gives no buffer
   char *buf = own;
   CVpromptdone done = nullptr;
   int color = 0;
   int open = 0;
 };
-Prompt P;
+TextEntry entry;
 
 struct FieldBox {
   int x, y, w, h;
@@ -36,26 +37,58 @@ void clearfield(const FieldBox &f) {
 
 // The typed text in the prompt colour; the bold font is set.
 void writetext(const FieldBox &f, const char *text) {
-  CVPsetcolor(P.color);
+  CVPsetcolor(entry.color);
   CVwwrite(f.x + 3, f.y + 14, text);
+}
+
+// One key into the buffer, the text shown again; true for Enter, which
+// closes the prompt. The bold font and the window "login" are set.
+bool takekey(int key) {
+  FieldBox f = loginfield();
+  size_t len = strnlen(entry.buf, PROMPTMAX);
+  entry.buf[len] = 0;
+  if (key == 13) {
+    keyhook = nullptr;
+    CVclosewindow("login");
+    entry.open = 0;
+    return true;
+  }
+  if (key >= 32 && key <= 126) {
+    if (len < size_t(PROMPTMAX)) {
+      std::string longer = std::string(entry.buf, len) + char(key);
+      if (CVPtextwidth(longer.c_str()) <= f.w - 6) {
+        entry.buf[len++] = char(key);
+        entry.buf[len] = 0;
+      }
+    }
+  } else if (key == 8) {
+    if (len > 0) entry.buf[--len] = 0;
+  }
+  std::string shown(entry.buf, len);
+  if (len < size_t(PROMPTMAX)) {
+    shown += '_';
+    if (CVPtextwidth(shown.c_str()) > f.w - 6) shown.pop_back();
+  }
+  clearfield(f);
+  writetext(f, shown.c_str());
+  return false;
 }
 
 }  // namespace
 
 void CVprompttext(const char *prompt, int usebstore, CVpromptdone done, int color,
                   char *buffer) {
-  P.buf = buffer ? buffer : P.own;
-  int oldcolor = CVPgetcolor();
-  int oldfont = CVPgetfont();
-  P.done = done;
-  P.color = color;
+  entry.buf = buffer ? buffer : entry.own;
+  DrawingGuard guard(KEEP_COLOR | KEEP_FONT);
+  entry.done = done;
+  entry.color = color;
   keyhook = CVpromptkey;
-  if (P.open) {
+  if (entry.open) {
     CVredrawwindow("login");
     CVsetwindow("login");
   } else {
     CVopenwindow("login", usebstore, 1);
-    P.open = 1;
+    entry.open = 1;
   }
   CVPsetfont(15);
   FieldBox f = loginfield();
@@ -65,54 +98,24 @@ void CVprompttext(const char *prompt, int usebstore, CVpromptdone done, int colo
   CVwwrite(f.x + f.w / 2 - CVPtextwidth(text) / 2, f.y - 10, text);
   CVframefield("login", "login", darkcolor, lightcolor);
   // The buffer is the caller's: never read past its 81 bytes.
-  std::string shown(P.buf, strnlen(P.buf, PROMPTMAX));
+  std::string shown(entry.buf, strnlen(entry.buf, PROMPTMAX));
   if (shown.size() < PROMPTMAX) shown += '_';
   writetext(f, shown.c_str());
-  CVPsetcolor(oldcolor);
-  CVPsetfont(oldfont);
 }
 
 int CVpromptkey(int x, int y, int key) {
   (void)x, (void)y;
   char current[CV_NAMEBUF];
   if (CVstrcmpi(CVgetwindowname(current), "login") != 0) return 0;
-  int oldcolor = CVPgetcolor();
-  int oldfont = CVPgetfont();
-  CVPsetfont(15);
-  CVsetwindow("login");
-  FieldBox f = loginfield();
-  auto restore = [&] {
-    CVPsetcolor(oldcolor);
-    CVPsetfont(oldfont);
-    CVsetwindow(current);
-  };
-  size_t len = strnlen(P.buf, PROMPTMAX);
-  P.buf[len] = 0;
-  if (key == 13) {
-    keyhook = nullptr;
-    CVclosewindow("login");
-    P.open = 0;
-    restore();
-    return P.done ? P.done() : 1;
+  bool entered;
+  {
+    DrawingGuard guard(KEEP_COLOR | KEEP_FONT);
+    CVPsetfont(15);
+    CVsetwindow("login");
+    entered = takekey(key);
+    CVsetwindow(current);  // back by name: the first window of that name
   }
-  if (key >= 32 && key <= 126) {
-    if (len < size_t(PROMPTMAX)) {
-      std::string longer = std::string(P.buf, len) + char(key);
-      if (CVPtextwidth(longer.c_str()) <= f.w - 6) {
-        P.buf[len++] = char(key);
-        P.buf[len] = 0;
-      }
-    }
-  } else if (key == 8) {
-    if (len > 0) P.buf[--len] = 0;
-  }
-  std::string shown(P.buf, len);
-  if (len < size_t(PROMPTMAX)) {
-    shown += '_';
-    if (CVPtextwidth(shown.c_str()) > f.w - 6) shown.pop_back();
-  }
-  clearfield(f);
-  writetext(f, shown.c_str());
-  restore();
-  return 1;
+  // The done routine runs with the caller's drawing state back.
+  if (!entered) return 1;
+  return entry.done ? entry.done() : 1;
 }

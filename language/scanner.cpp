@@ -37,7 +37,7 @@ constexpr Keyword keywords[] = {
     {"LABEL", TK_LABEL, 1},         {"LABELS", TK_LABEL, 0},
 };
 
-struct {
+struct Scanner {
   FILE *f = nullptr;
   char *buf = nullptr;   // unread input is buf[pos, len)
   size_t cap = 0;
@@ -47,68 +47,65 @@ struct {
   bool pendingcr = false;  // a carriage return that may begin a CR LF pair
   int lineno = 0;
   std::string line;
-} S;
+} scanner;
 
-[[noreturn]] void fault(const char *what) {
-  std::fprintf(stderr, "interface file scanner: %s\n", what);
-  std::exit(2);
-}
+[[noreturn]] void fault(const char *what) { loaderexit("interface file scanner", what); }
 
 bool isletter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isdigit_(int c) { return c >= '0' && c <= '9'; }
 bool iswordchar(int c) { return isletter(c) || isdigit_(c) || c == '_'; }
 
 void reserve(size_t need) {
-  if (S.len + need + 2 <= S.cap) return;
-  if (S.pos > 0) {  // drop what has been scanned before growing
-    std::memmove(S.buf, S.buf + S.pos, S.len - S.pos);
-    S.len -= S.pos;
-    S.pos = 0;
+  if (scanner.len + need + 2 <= scanner.cap) return;
+  if (scanner.pos > 0) {  // drop what has been scanned before growing
+    std::memmove(scanner.buf, scanner.buf + scanner.pos, scanner.len - scanner.pos);
+    scanner.len -= scanner.pos;
+    scanner.pos = 0;
   }
-  size_t cap = S.cap ? S.cap : INITIAL;
-  while (S.len + need + 2 > cap) cap *= 2;
-  if (cap == S.cap) return;
-  char *p = static_cast<char *>(std::realloc(S.buf, cap));
+  size_t cap = scanner.cap ? scanner.cap : INITIAL;
+  while (scanner.len + need + 2 > cap) cap *= 2;
+  if (cap == scanner.cap) return;
+  char *p = static_cast<char *>(std::realloc(scanner.buf, cap));
   if (p == nullptr) fault("out of memory for the input buffer");
-  S.buf = p;
-  S.cap = cap;
+  scanner.buf = p;
+  scanner.cap = cap;
 }
 
 // Reads one more block, turning CR LF pairs into LF as text mode does.
 // Returns false at end of file.
 bool fill() {
-  if (S.eof) return false;
-  if (S.f == nullptr) fault("no input file");
+  if (scanner.eof) return false;
+  if (scanner.f == nullptr) fault("no input file");
   reserve(BLOCK + 1);
   char block[BLOCK];
-  size_t n = std::fread(block, 1, BLOCK, S.f);
-  if (std::ferror(S.f)) fault("cannot read the interface file");
+  size_t n = std::fread(block, 1, BLOCK, scanner.f);
+  if (std::ferror(scanner.f)) fault("cannot read the interface file");
   if (n == 0) {
-    S.eof = true;
-    if (!S.pendingcr) return false;
-    S.buf[S.len++] = '\r';
-    S.pendingcr = false;
+    scanner.eof = true;
+    if (!scanner.pendingcr) return false;
+    scanner.buf[scanner.len++] = '\r';
+    scanner.pendingcr = false;
     return true;
   }
   for (size_t i = 0; i < n; i++) {
     char c = block[i];
-    if (S.pendingcr) {
-      S.pendingcr = false;
-      if (c != '\n') S.buf[S.len++] = '\r';
+    if (scanner.pendingcr) {
+      scanner.pendingcr = false;
+      if (c != '\n') scanner.buf[scanner.len++] = '\r';
     }
     if (c == '\r')
-      S.pendingcr = true;
+      scanner.pendingcr = true;
     else
-      S.buf[S.len++] = c;
+      scanner.buf[scanner.len++] = c;
   }
   return true;
 }
 
 // Character k places ahead of the scan position, or -1 past the end.
 int peek(size_t k) {
-  while (S.pos + k >= S.len)
+  while (scanner.pos + k >= scanner.len)
     if (!fill()) return -1;
-  return static_cast<unsigned char>(S.buf[S.pos + k]);
+  return static_cast<unsigned char>(scanner.buf[scanner.pos + k]);
 }
 
 // The line end itself has been consumed: the rest of the line becomes the
@@ -118,15 +115,15 @@ void lineend() {
   size_t k = 0;
   for (int c = peek(0); k < LINETEXT && c >= 0 && c != '\n'; c = peek(++k)) {
   }
-  S.line.assign(S.buf + S.pos, k);
-  S.lineno++;
+  scanner.line.assign(scanner.buf + scanner.pos, k);
+  scanner.lineno++;
 }
 
 int scanword() {
   size_t k = 1;
   while (iswordchar(peek(k))) k++;
-  tokenvalue.text.assign(S.buf + S.pos, k);
-  S.pos += k;
+  tokenvalue.text.assign(scanner.buf + scanner.pos, k);
+  scanner.pos += k;
   const char *w = tokenvalue.text.c_str();
   for (const Keyword &kw : keywords) {
     bool same = kw.token == TK_CANCEL ? std::strcmp(w, kw.word) == 0 : CVstrcmpi(w, kw.word) == 0;
@@ -150,7 +147,7 @@ int scannumber() {
     if (!overflow) value = value * 10 + (c - '0');
     if (value > limit) overflow = true;
   }
-  S.pos += k;
+  scanner.pos += k;
   if (overflow) return TK_BADNUMBER;
   tokenvalue.number = static_cast<int32_t>(negative ? -value : value);
   return TK_NUMBER;
@@ -163,24 +160,29 @@ int scanstring() {
   int c = peek(k);
   while (c >= 0 && c != '|' && c != '\n') c = peek(++k);
   if (c < 0) {
-    S.pos++;
+    scanner.pos++;
     tokenvalue.ch = '|';
     return TK_OTHER;
   }
-  tokenvalue.text.assign(S.buf + S.pos + 1, k - 1);
-  S.pos += k + 1;
+  tokenvalue.text.assign(scanner.buf + scanner.pos + 1, k - 1);
+  scanner.pos += k + 1;
   return TK_STRING;
 }
 
 }  // namespace
 
+void loaderexit(const char *who, const char *what) {
+  std::fprintf(stderr, "%s: %s\n", who, what);
+  std::exit(2);
+}
+
 void scanrestart(FILE *f) {
-  S.f = f;
-  S.pos = S.len = 0;
-  S.eof = f == nullptr;
-  S.pendingcr = false;
-  S.lineno = 0;
-  S.line.clear();
+  scanner.f = f;
+  scanner.pos = scanner.len = 0;
+  scanner.eof = f == nullptr;
+  scanner.pendingcr = false;
+  scanner.lineno = 0;
+  scanner.line.clear();
   reserve(0);
 }
 
@@ -189,13 +191,13 @@ int scan(void) {
     int c = peek(0);
     if (c < 0) return TK_EOF;
     if (c == '\n' || c == '\r') {
-      S.pos++;
+      scanner.pos++;
       lineend();
     } else if (c == ' ' || c == '\t' || c == ',') {
-      S.pos++;
+      scanner.pos++;
     } else if (c == '#') {
       while (c >= 0 && c != '\n') {
-        S.pos++;
+        scanner.pos++;
         c = peek(0);
       }
     } else if (isletter(c) || c == '@') {
@@ -205,7 +207,7 @@ int scan(void) {
     } else if (c == '|') {
       return scanstring();
     } else {
-      S.pos++;
+      scanner.pos++;
       if (c == '(') return TK_OPEN;
       if (c == ')') return TK_CLOSE;
       tokenvalue.ch = c;
@@ -214,11 +216,12 @@ int scan(void) {
   }
 }
 
-int scanlineno(void) { return S.lineno; }
+int scanlineno(void) { return scanner.lineno; }
 
-const char *scanline(void) { return S.line.c_str(); }
+const char *scanline(void) { return scanner.line.c_str(); }
 
 void scanerror(const char *message) {
-  CVerror(-1, "Error on line: %d.\nLine: |%s|\nMessage: %s.\n", S.lineno, S.line.c_str(), message);
+  CVerror(-1, "Error on line: %d.\nLine: |%s|\nMessage: %s.\n", scanner.lineno, scanner.line.c_str(),
+          message);
   fault("the fatal error report returned");
 }

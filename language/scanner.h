@@ -50,3 +50,7 @@ const char *scanline(void);  // current line text, at most 254 characters
 
 // "Error on line: ..." through the fatal path.
 [[noreturn]] void scanerror(const char *message);
+
+// The loader's last way out, for a fault CVerror cannot report or a fatal
+// report that returned: "who: what" on stderr, exit status 2.
+[[noreturn]] void loaderexit(const char *who, const char *what);

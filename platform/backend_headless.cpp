@@ -25,16 +25,18 @@ struct Headless {
   int mouse;
   bool window;
   HeadlessEndHook end;
+  bool skipidle;  // waits pass at once while no tick could matter
+  long skipped;   // virtual ms passed that way
 };
 
-Headless H = {{}, 0, 0, 0, 1, false, nullptr};
+Headless headless = {{}, 0, 0, 0, 1, false, nullptr, false, 0};
 
 void push(InputKind kind, int x = 0, int y = 0, unsigned key = 0, long ms = 0) {
-  H.queue.push_back({kind, x, y, key, ms});
+  headless.queue.push_back({kind, x, y, key, ms});
 }
 
 void tick(long ms) {
-  H.clock += ms;
+  headless.clock += ms;
   InputRecord in{};
   in.kind = INPUT_TIMER;
   map_input(in, current_event());
@@ -42,15 +44,23 @@ void tick(long ms) {
 
 // Handles the head of the script; false when it produced no event.
 bool take(void) {
-  Item &it = H.queue.front();
+  Item &it = headless.queue.front();
   if (it.kind == INPUT_TIMER) {
+    const CVevent *cur = current_event();
+    if (headless.skipidle && it.ms > 0 && !CVticksneeded(cur->x, cur->y)) {
+      // What the real window does: sleep until the next event. Nothing can
+      // change before it, so the rest of the wait passes at once.
+      headless.clock += it.ms;
+      headless.skipped += it.ms;
+      it.ms = 0;
+    }
     if (it.ms <= 0) {
-      H.queue.pop_front();
+      headless.queue.pop_front();
       return false;
     }
     long step = it.ms < 10 ? it.ms : 10;
     it.ms -= step;
-    if (it.ms <= 0) H.queue.pop_front();
+    if (it.ms <= 0) headless.queue.pop_front();
     tick(step);
     return true;
   }
@@ -60,7 +70,7 @@ bool take(void) {
   in.x = it.x;
   in.y = it.y;
   in.ch = it.key;
-  H.queue.pop_front();
+  headless.queue.pop_front();
   if (!map_input(in, current_event())) CVquit(nullptr);
   return true;
 }
@@ -81,31 +91,36 @@ void headless_type(const char *s) {
 void headless_wait(long ms) { push(INPUT_TIMER, 0, 0, 0, ms); }
 void headless_redraw(void) { push(INPUT_REPAINT); }
 void headless_close_box(void) { push(INPUT_CLOSE); }
-void headless_clear(void) { H.queue.clear(); }
-int headless_queued(void) { return int(H.queue.size()); }
-void headless_on_end(HeadlessEndHook hook) { H.end = hook; }
-void headless_set_mouse(int present) { H.mouse = present; }
-int headless_beeps(void) { return H.beeps; }
-long headless_clock(void) { return H.clock; }
-int headless_window_open(void) { return H.window; }
+void headless_clear(void) { headless.queue.clear(); }
+int headless_queued(void) { return int(headless.queue.size()); }
+void headless_on_end(HeadlessEndHook hook) { headless.end = hook; }
+void headless_set_mouse(int present) { headless.mouse = present; }
+void headless_skip_idle_ticks(int on) { headless.skipidle = on != 0; }
+long headless_skipped_ms(void) { return headless.skipped; }
+int headless_beeps(void) { return headless.beeps; }
+long headless_clock(void) { return headless.clock; }
+int headless_window_open(void) { return headless.window; }
 const uint8_t *headless_surface(void) { return surface_pixels(); }
 int headless_pixel(int x, int y) {
   if (x < 0 || x >= SURFACE_W || y < 0 || y >= SURFACE_H) return 0;
   return surface_pixels()[y * SURFACE_W + x];
 }
 
+// Nothing to magnify without a window.
+void CVPsetwindowscale(int) {}
+
 void CVPcreatewindow(const char *, void *, void *, int) {
   surface_open();
-  H.window = true;
+  headless.window = true;
   headless_redraw();
 }
 
 int CVPnextevent(CVevent *ev) {
   for (;;) {
-    if (H.queue.empty()) {
-      if (!H.end) CVquit(nullptr);
-      H.end();
-      if (H.queue.empty()) {
+    if (headless.queue.empty()) {
+      if (!headless.end) CVquit(nullptr);
+      headless.end();
+      if (headless.queue.empty()) {
         tick(10);
         break;
       }
@@ -117,17 +132,17 @@ int CVPnextevent(CVevent *ev) {
 }
 
 void CVPclose(void) {
-  if (!H.window) return;
+  if (!headless.window) return;
   surface_close();
-  H.window = false;
+  headless.window = false;
 }
 
 void backend_present(void) {}
 
-void CVPbeep(void) { H.beeps++; }
-int CVPmousepresent(void) { return H.mouse; }
-void CVPmarktime(void) { H.mark = H.clock; }
-long CVPelapsed(void) { return H.clock - H.mark; }
+void CVPbeep(void) { headless.beeps++; }
+int CVPmousepresent(void) { return headless.mouse; }
+void CVPmarktime(void) { headless.mark = headless.clock; }
+long CVPelapsed(void) { return headless.clock - headless.mark; }
 void CVPdelay(long ms) {
-  if (ms > 0) H.clock += ms;
+  if (ms > 0) headless.clock += ms;
 }

@@ -1,11 +1,14 @@
 // backend_sdl.cpp — the real window: SDL2 shows the indexed surface through
-// its palette and turns SDL events into CVevents. The surface is presented
-// only when pixels changed, so idle ticks cost next to nothing.
+// its palette, magnified by whole pixels on large desktops, and turns SDL
+// events into CVevents. The surface is presented only when pixels changed,
+// and while no tick could change anything the window sleeps until the next
+// event instead of ticking.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <thread>
@@ -21,7 +24,9 @@ enum { TICK_MS = 10 };
 struct Sdl {
   bool video;             // SDL's video subsystem is up
   SDL_Window *window;
-  SDL_Surface *indexed;   // wraps the surface's bytes
+  int scalerequest;       // windowscale: 0 the largest that fits, else the factor
+  int scale;              // magnification in use
+  SDL_Surface *indexed;   // what is blitted: the surface's bytes, or their magnified copy
   unsigned paletteversion;
   bool repaint;           // a repaint is queued
   bool timer;             // the tick clock runs
@@ -32,15 +37,15 @@ struct Sdl {
   XErrorHandler xerror;   // the handler before ours
 };
 
-Sdl D = {false, nullptr, nullptr, ~0u, false, false, 0, 0, {}, false, nullptr};
+Sdl sdl = {false, nullptr, 0, 1, nullptr, ~0u, false, false, 0, 0, {}, false, nullptr};
 
 // SDL wakes its own wait with a message sent to the window over a second
 // connection. One still in flight when the window is destroyed fails, and
 // Xlib's default handler would then end the program with status 1 instead
 // of the status it is closing with.
 int on_x_error(Display *d, XErrorEvent *e) {
-  if (D.closing) return 0;
-  return D.xerror(d, e);
+  if (sdl.closing) return 0;
+  return sdl.xerror(d, e);
 }
 
 // Before a palette is loaded everything shows white, the window's background.
@@ -54,23 +59,40 @@ void load_palette(void) {
     else
       colors[i] = rgb ? SDL_Color{0, 0, 0, 255} : SDL_Color{255, 255, 255, 255};
   }
-  SDL_SetPaletteColors(D.indexed->format->palette, colors, 0, 256);
-  D.paletteversion = surface_palette_version();
+  SDL_SetPaletteColors(sdl.indexed->format->palette, colors, 0, 256);
+  sdl.paletteversion = surface_palette_version();
+}
+
+// Each surface pixel of the rectangle becomes a scale x scale block of the
+// magnified copy: nearest neighbour, so nothing is ever blurred.
+void magnify(const SurfaceRect &r) {
+  const int k = sdl.scale;
+  const uint8_t *src = surface_pixels();
+  uint8_t *dst = static_cast<uint8_t *>(sdl.indexed->pixels);
+  const size_t pitch = size_t(sdl.indexed->pitch), n = size_t(r.x1 - r.x0) * k;
+  for (int y = r.y0; y < r.y1; y++) {
+    uint8_t *row = dst + size_t(y) * k * pitch + size_t(r.x0) * k;
+    const uint8_t *in = src + size_t(y) * SURFACE_W;
+    for (int x = r.x0; x < r.x1; x++) std::memset(row + size_t(x - r.x0) * k, in[x], size_t(k));
+    for (int i = 1; i < k; i++) std::memcpy(row + i * pitch, row, n);
+  }
 }
 
 }  // namespace
 
 void backend_present(void) {
-  if (!D.window) return;
-  if (D.paletteversion != surface_palette_version()) load_palette();
+  if (!sdl.window) return;
+  if (sdl.paletteversion != surface_palette_version()) load_palette();
   SurfaceRect r;
   if (!surface_take_dirty(&r)) return;
-  SDL_Surface *screen = SDL_GetWindowSurface(D.window);
+  SDL_Surface *screen = SDL_GetWindowSurface(sdl.window);
   if (!screen) return;
-  SDL_Rect rect = {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+  if (sdl.scale > 1) magnify(r);
+  const int k = sdl.scale;
+  SDL_Rect rect = {r.x0 * k, r.y0 * k, (r.x1 - r.x0) * k, (r.y1 - r.y0) * k};
   SDL_Rect dest = rect;
-  SDL_BlitSurface(D.indexed, &rect, screen, &dest);
-  SDL_UpdateWindowSurfaceRects(D.window, &rect, 1);
+  SDL_BlitSurface(sdl.indexed, &rect, screen, &dest);
+  SDL_UpdateWindowSurfaceRects(sdl.window, &rect, 1);
 }
 
 namespace {
@@ -92,7 +114,7 @@ int key_of(const SDL_Keysym &k) {
 }
 
 void queue_text(const char *s) {
-  for (uint8_t key : text_keys(s)) D.text.push_back(key);
+  for (uint8_t key : text_keys(s)) sdl.text.push_back(key);
 }
 
 InputRecord translate(const SDL_Event &e) {
@@ -113,35 +135,37 @@ InputRecord translate(const SDL_Event &e) {
     case SDL_MOUSEBUTTONUP:
       in.kind = e.type == SDL_MOUSEBUTTONDOWN ? INPUT_BUTTONDOWN : INPUT_BUTTONUP;
       in.button = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 3;
-      in.x = e.button.x;
-      in.y = e.button.y;
+      in.x = unscale(e.button.x, sdl.scale);
+      in.y = unscale(e.button.y, sdl.scale);
       break;
     case SDL_MOUSEMOTION:
       in.kind = INPUT_MOTION;
-      in.x = e.motion.x;
-      in.y = e.motion.y;
+      in.x = unscale(e.motion.x, sdl.scale);
+      in.y = unscale(e.motion.y, sdl.scale);
       break;
     case SDL_KEYDOWN:
       in.kind = INPUT_KEYDOWN;
       in.key = key_of(e.key.keysym);
       in.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
-      if (int ch = key_character(in); ch >= 0) D.text.push_back(unsigned(ch));
+      if (int ch = key_character(in); ch >= 0) sdl.text.push_back(unsigned(ch));
       break;
     case SDL_KEYUP:
       in.kind = INPUT_KEYUP;
       break;
     case SDL_TEXTINPUT:
       queue_text(e.text.text);
-      if (D.text.empty()) break;
+      if (sdl.text.empty()) break;
       in.kind = INPUT_TEXT;
-      in.ch = D.text.front();
-      D.text.pop_front();
+      in.ch = sdl.text.front();
+      sdl.text.pop_front();
       break;
   }
   return in;
 }
 
 }  // namespace
+
+void CVPsetwindowscale(int factor) { sdl.scalerequest = factor >= 1 && factor <= 4 ? factor : 0; }
 
 void CVPcreatewindow(const char *title, void *, void *, int) {
   // On X11 an accelerated framebuffer goes through OpenGL, which costs ten
@@ -151,52 +175,75 @@ void CVPcreatewindow(const char *title, void *, void *, int) {
   // nowhere and the program would run unseen. SDL_VIDEODRIVER still wins.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
   // Before SDL starts, so that SDL's own handler passes errors on to ours.
-  if (!D.xerror) D.xerror = XSetErrorHandler(on_x_error);
+  if (!sdl.xerror) sdl.xerror = XSetErrorHandler(on_x_error);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) CVerror(-1, "Can't open the display: %s\n", SDL_GetError());
-  D.video = true;
+  sdl.video = true;
   SDL_DisplayMode desktop;
   if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = desktop.h = 0;
-  D.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                              SURFACE_W, SURFACE_H, SDL_WINDOW_HIDDEN);
-  if (!D.window) CVerror(-1, "Can't create the window: %s\n", SDL_GetError());
-  SDL_ShowWindow(D.window);
+  // The magnification must fit beside panels and docks, so it is chosen
+  // from the usable area; the frame is only known once the window is shown.
+  SDL_Rect usable = {0, 0, desktop.w, desktop.h};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, desktop.w, desktop.h};
+  sdl.scale = sdl.scalerequest ? sdl.scalerequest : fitting_scale(usable.w, usable.h, 0, 0);
+  sdl.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                              SURFACE_W * sdl.scale, SURFACE_H * sdl.scale, SDL_WINDOW_HIDDEN);
+  if (!sdl.window) CVerror(-1, "Can't create the window: %s\n", SDL_GetError());
+  SDL_ShowWindow(sdl.window);
   int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(D.window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  if (SDL_GetWindowBordersSize(sdl.window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  if (!sdl.scalerequest) {
+    int fit = fitting_scale(usable.w, usable.h, left + right, top + bottom);
+    if (fit != sdl.scale) {
+      sdl.scale = fit;
+      SDL_SetWindowSize(sdl.window, SURFACE_W * fit, SURFACE_H * fit);
+    }
+  }
   if (desktop.w > 0) {
     // SDL places the inside; the frame is measured and centred with it.
-    WindowPlacement p = centre_window(desktop.w, desktop.h, left + right, top + bottom);
-    SDL_SetWindowPosition(D.window, p.x + left, p.y + top);
+    WindowPlacement p = centre_window(desktop.w, desktop.h, left + right, top + bottom, sdl.scale);
+    SDL_SetWindowPosition(sdl.window, p.x + left, p.y + top);
   }
-  D.repaint = true;
+  sdl.repaint = true;
   surface_open();
-  D.indexed = SDL_CreateRGBSurfaceWithFormatFrom(surface_pixels(), SURFACE_W, SURFACE_H, 8,
-                                                 SURFACE_W, SDL_PIXELFORMAT_INDEX8);
-  if (!D.indexed) CVerror(-1, "Can't allocate row bitmap.\n");
-  D.paletteversion = ~surface_palette_version();
-  D.nexttick = SDL_GetTicks() + TICK_MS;
-  D.timer = true;
+  if (sdl.scale == 1)
+    sdl.indexed = SDL_CreateRGBSurfaceWithFormatFrom(surface_pixels(), SURFACE_W, SURFACE_H, 8,
+                                                   SURFACE_W, SDL_PIXELFORMAT_INDEX8);
+  else
+    sdl.indexed = SDL_CreateRGBSurfaceWithFormat(0, SURFACE_W * sdl.scale, SURFACE_H * sdl.scale, 8,
+                                               SDL_PIXELFORMAT_INDEX8);
+  if (!sdl.indexed) CVerror(-1, "Can't allocate row bitmap.\n");
+  sdl.paletteversion = ~surface_palette_version();
+  sdl.nexttick = SDL_GetTicks() + TICK_MS;
+  sdl.timer = true;
 }
 
 int CVPnextevent(CVevent *ev) {
   CVevent *cur = current_event();
   for (;;) {
-    backend_present();
+    // A queued repaint draws everything again: nothing to show before it.
+    if (!sdl.repaint) backend_present();
     InputRecord in{};
-    if (D.repaint) {
-      D.repaint = false;
+    if (sdl.repaint) {
+      sdl.repaint = false;
       in.kind = INPUT_REPAINT;
-    } else if (!D.text.empty()) {
+    } else if (!sdl.text.empty()) {
       in.kind = INPUT_TEXT;
-      in.ch = D.text.front();
-      D.text.pop_front();
+      in.ch = sdl.text.front();
+      sdl.text.pop_front();
     } else {
       Uint32 now = SDL_GetTicks();
       SDL_Event e;
-      // The timer: one tick when 10 ms have passed, never a backlog.
-      if (!D.timer || Sint32(now - D.nexttick) >= 0) {
-        D.nexttick = now + TICK_MS;
+      if (sdl.timer && !CVticksneeded(cur->x, cur->y)) {
+        // No tick could change anything: sleep until the window system has
+        // news, then tick again from that moment if the news needs it.
+        if (!SDL_WaitEvent(&e)) continue;
+        in = translate(e);
+        sdl.nexttick = SDL_GetTicks() + TICK_MS;
+      } else if (!sdl.timer || Sint32(now - sdl.nexttick) >= 0) {
+        // The timer: one tick when 10 ms have passed, never a backlog.
+        sdl.nexttick = now + TICK_MS;
         in.kind = INPUT_TIMER;
-      } else if (SDL_WaitEventTimeout(&e, int(D.nexttick - now))) {
+      } else if (SDL_WaitEventTimeout(&e, int(sdl.nexttick - now))) {
         in = translate(e);
       } else {
         continue;
@@ -210,23 +257,24 @@ int CVPnextevent(CVevent *ev) {
 }
 
 void CVPclose(void) {
-  D.closing = true;
+  sdl.closing = true;
   surface_close();
-  D.timer = false;
-  D.text.clear();
-  if (D.indexed) SDL_FreeSurface(D.indexed);
-  D.indexed = nullptr;
-  if (D.window) SDL_DestroyWindow(D.window);
-  D.window = nullptr;
-  if (D.video) SDL_Quit();
-  D.video = false;
-  D.closing = false;
+  sdl.timer = false;
+  sdl.text.clear();
+  if (sdl.indexed) SDL_FreeSurface(sdl.indexed);
+  sdl.indexed = nullptr;
+  sdl.scale = 1;
+  if (sdl.window) SDL_DestroyWindow(sdl.window);
+  sdl.window = nullptr;
+  if (sdl.video) SDL_Quit();
+  sdl.video = false;
+  sdl.closing = false;
 }
 
 void CVPbeep(void) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (D.window && SDL_GetWindowWMInfo(D.window, &info) && info.subsystem == SDL_SYSWM_X11) {
+  if (sdl.window && SDL_GetWindowWMInfo(sdl.window, &info) && info.subsystem == SDL_SYSWM_X11) {
     XBell(info.info.x11.display, 0);
     XFlush(info.info.x11.display);
   }
@@ -234,9 +282,9 @@ void CVPbeep(void) {
 
 int CVPmousepresent(void) { return 1; }
 
-void CVPmarktime(void) { D.mark = SDL_GetTicks(); }
+void CVPmarktime(void) { sdl.mark = SDL_GetTicks(); }
 
-long CVPelapsed(void) { return long(SDL_GetTicks() - D.mark); }
+long CVPelapsed(void) { return long(SDL_GetTicks() - sdl.mark); }
 
 // Whole calendar seconds, so the wait is between ms/1000 - 1 and ms/1000 s.
 void CVPdelay(long ms) {

@@ -28,6 +28,10 @@ using HeadlessEndHook = void (*)(void);
 void headless_on_end(HeadlessEndHook hook);  // null: CVquit at the end of the script
 
 void headless_set_mouse(int present);  // what CVPmousepresent answers (1)
+// On: a wait passes at once, without ticks, whenever CVticksneeded says no
+// tick could matter (as the real window sleeps); off (the default): ticks.
+void headless_skip_idle_ticks(int on);
+long headless_skipped_ms(void);        // virtual ms that passed that way
 int headless_beeps(void);              // CVPbeep calls so far
 long headless_clock(void);             // the virtual clock, ms
 int headless_window_open(void);        // 1 between CVPcreatewindow and CVPclose

@@ -12,7 +12,7 @@ struct Input {
   CVevent current;
 };
 
-Input I = {{CVTICK, 0, 0, 0}};
+Input input = {{CVTICK, 0, 0, 0}};
 
 void set_key(CVevent *ev, unsigned code) {
   ev->type = CVKEY;
@@ -109,21 +109,33 @@ std::vector<uint8_t> text_keys(const char *utf8) {
   return keys;
 }
 
-WindowPlacement centre_window(int desktopw, int desktoph, int framew, int frameh) {
+WindowPlacement centre_window(int desktopw, int desktoph, int framew, int frameh, int scale) {
   WindowPlacement p;
-  p.w = SURFACE_W + framew;
-  p.h = SURFACE_H + frameh;
+  p.w = SURFACE_W * scale + framew;
+  p.h = SURFACE_H * scale + frameh;
   p.x = (desktopw - p.w) / 2;
   p.y = (desktoph - p.h) / 2;
   return p;
 }
 
-CVevent *current_event(void) { return &I.current; }
+int fitting_scale(int areaw, int areah, int framew, int frameh) {
+  int k = 1;
+  while (SURFACE_W * (k + 1) + framew <= areaw && SURFACE_H * (k + 1) + frameh <= areah) k++;
+  return k;
+}
+
+int unscale(int v, int scale) {
+  if (scale <= 1) return v;
+  return v >= 0 ? v / scale : -((-v + scale - 1) / scale);
+}
+
+CVevent *current_event(void) { return &input.current; }
 
 void main_loop(void (*dispatch)(CVevent *ev)) {
-  // Until the pointer moves, ticks carry the middle of the surface.
-  I.current.x = SURFACE_W / 2;
-  I.current.y = SURFACE_H / 2;
+  // Until the pointer moves, ticks carry its start position.
+  static_assert(CV_POINTERSTART.x == SURFACE_W / 2 && CV_POINTERSTART.y == SURFACE_H / 2);
+  input.current.x = CV_POINTERSTART.x;
+  input.current.y = CV_POINTERSTART.y;
   if (!CVPmousepresent()) {
     std::fputs("You must have a mouse installed to run this program.\n", stdout);
     std::fflush(stdout);

@@ -60,8 +60,17 @@ struct WindowPlacement {
   int x, y, w, h;  // outer box
 };
 
-// Outer box that gives a 640 x 480 inside, centred on the desktop.
-WindowPlacement centre_window(int desktopw, int desktoph, int framew, int frameh);
+// Outer box that gives a 640 x 480 inside, magnified scale times, centred
+// on the desktop.
+WindowPlacement centre_window(int desktopw, int desktoph, int framew, int frameh, int scale = 1);
+
+// The largest whole magnification whose window, frame included, fits an area
+// of that size; 1 when even the plain window does not.
+int fitting_scale(int areaw, int areah, int framew, int frameh);
+
+// A window position magnified scale times back in surface pixels; positions
+// left of or above the window stay negative.
+int unscale(int v, int scale);
 
 CVevent *current_event(void);  // the backend's one current event
 

@@ -2,9 +2,8 @@
 // itself so that programs without the dispatcher can still link the platform.
 #include "cv.h"
 #include "input.h"
-#include "surface.h"
 
 void CVmainloop(void) {
-  CVsetmouse(SURFACE_W / 2, SURFACE_H / 2);
+  CVsetmouse(CV_POINTERSTART.x, CV_POINTERSTART.y);
   main_loop(CVdispatchevent);
 }

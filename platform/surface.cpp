@@ -34,10 +34,10 @@ struct Surface {
   uint8_t readback[256];       // stored byte -> index CVPgetpixel answers
 };
 
-Surface S = {{}, 0, 0, {0, 0, SURFACE_W, SURFACE_H}, {}, 0, 0, {0, 0, 0, 0}, {}, {}};
+Surface surface = {{}, 0, 0, {0, 0, SURFACE_W, SURFACE_H}, {}, 0, 0, {0, 0, 0, 0}, {}, {}};
 
 inline void grow_dirty(int x0, int y0, int x1, int y1) {
-  SurfaceRect &d = S.dirty;
+  SurfaceRect &d = surface.dirty;
   if (d.x0 >= d.x1) {
     d = {x0, y0, x1, y1};
     return;
@@ -50,21 +50,21 @@ inline void grow_dirty(int x0, int y0, int x1, int y1) {
 
 // Fills columns x0..x1-1 of rows y0..y1-1, limited to the clip.
 void fill_area(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-  const SurfaceRect &c = S.clip;
+  const SurfaceRect &c = surface.clip;
   x0 = std::max<int64_t>(x0, c.x0);
   y0 = std::max<int64_t>(y0, c.y0);
   x1 = std::min<int64_t>(x1, c.x1);
   y1 = std::min<int64_t>(y1, c.y1);
   if (x0 >= x1 || y0 >= y1) return;
   for (int64_t y = y0; y < y1; y++)
-    std::memset(S.pixels + y * SURFACE_W + x0, S.color, size_t(x1 - x0));
+    std::memset(surface.pixels + y * SURFACE_W + x0, surface.color, size_t(x1 - x0));
   grow_dirty(int(x0), int(y0), int(x1), int(y1));
 }
 
 inline void plot(int64_t x, int64_t y) {
-  const SurfaceRect &c = S.clip;
+  const SurfaceRect &c = surface.clip;
   if (x < c.x0 || x >= c.x1 || y < c.y0 || y >= c.y1) return;
-  S.pixels[y * SURFACE_W + x] = uint8_t(S.color);
+  surface.pixels[y * SURFACE_W + x] = uint8_t(surface.color);
   grow_dirty(int(x), int(y), int(x) + 1, int(y) + 1);
 }
 
@@ -82,19 +82,19 @@ inline int64_t ceil_half(double v) {  // first pixel whose centre is at or after
 
 // -- for the fonts and the backends ------------------------------------------
 
-uint8_t *surface_pixels(void) { return S.pixels; }
+uint8_t *surface_pixels(void) { return surface.pixels; }
 
 const uint8_t *surface_palette_rgb(int *n) {
-  *n = S.palettesize;
-  return S.palettesize ? S.palette : nullptr;
+  *n = surface.palettesize;
+  return surface.palettesize ? surface.palette : nullptr;
 }
 
-unsigned surface_palette_version(void) { return S.paletteversion; }
+unsigned surface_palette_version(void) { return surface.paletteversion; }
 
 int surface_take_dirty(SurfaceRect *r) {
-  if (S.dirty.x0 >= S.dirty.x1) return 0;
-  *r = S.dirty;
-  S.dirty = {0, 0, 0, 0};
+  if (surface.dirty.x0 >= surface.dirty.x1) return 0;
+  *r = surface.dirty;
+  surface.dirty = {0, 0, 0, 0};
   return 1;
 }
 
@@ -102,42 +102,42 @@ void surface_mark_dirty(int x0, int y0, int x1, int y1) {
   if (x0 < x1 && y0 < y1) grow_dirty(x0, y0, x1, y1);
 }
 
-SurfaceRect surface_clip(void) { return S.clip; }
+SurfaceRect surface_clip(void) { return surface.clip; }
 
-int surface_color(void) { return S.color; }
+int surface_color(void) { return surface.color; }
 
 void surface_open(void) {
   surface_close();
-  S.color = 0;
-  S.linewidth = 0;
-  S.clip = {0, 0, SURFACE_W, SURFACE_H};
+  surface.color = 0;
+  surface.linewidth = 0;
+  surface.clip = {0, 0, SURFACE_W, SURFACE_H};
   grow_dirty(0, 0, SURFACE_W, SURFACE_H);
   fonts_open();
 }
 
 void surface_close(void) {
-  for (Slot &s : S.slots) s = Slot{};
-  S.palettesize = 0;
-  S.paletteversion++;
+  for (Slot &s : surface.slots) s = Slot{};
+  surface.palettesize = 0;
+  surface.paletteversion++;
   fonts_close();
 }
 
 // -- drawing state -------------------------------------------------------------
 
-void CVPsetcolor(int k) { S.color = k & 0xFF; }
-int CVPgetcolor(void) { return S.color; }
+void CVPsetcolor(int k) { surface.color = k & 0xFF; }
+int CVPgetcolor(void) { return surface.color; }
 
 void CVPsetlinewidth(int w) {
-  if (w == 1 || w == 3) S.linewidth = w;
+  if (w == 1 || w == 3) surface.linewidth = w;
 }
-int CVPgetlinewidth(void) { return S.linewidth; }
+int CVPgetlinewidth(void) { return surface.linewidth; }
 
 void CVPsetclip(int x, int y, int w, int h) {
   int64_t x0 = std::clamp<int64_t>(x, 0, SURFACE_W);
   int64_t y0 = std::clamp<int64_t>(y, 0, SURFACE_H);
   int64_t x1 = std::clamp<int64_t>(int64_t(x) + w, x0, SURFACE_W);
   int64_t y1 = std::clamp<int64_t>(int64_t(y) + h, y0, SURFACE_H);
-  S.clip = {int(x0), int(y0), int(x1), int(y1)};
+  surface.clip = {int(x0), int(y0), int(x1), int(y1)};
 }
 
 // A byte beyond the loaded palette shows black (as the backends draw it), so
@@ -146,20 +146,21 @@ void CVPsetclip(int x, int y, int w, int h) {
 static void build_readback(void) {
   int darkest = 0;
   long best = -1;
-  for (int i = 0; i < S.palettesize; i++) {
-    const uint8_t *c = S.palette + 3 * i;
+  for (int i = 0; i < surface.palettesize; i++) {
+    const uint8_t *c = surface.palette + 3 * i;
     long d = long(c[0]) * c[0] + long(c[1]) * c[1] + long(c[2]) * c[2];
     if (best < 0 || d < best) best = d, darkest = i;
   }
-  for (int i = 0; i < 256; i++) S.readback[i] = uint8_t(i < S.palettesize ? i : darkest);
+  for (int i = 0; i < 256; i++)
+    surface.readback[i] = uint8_t(i < surface.palettesize ? i : darkest);
 }
 
 void CVPsetpalette(const uint8_t *rgb, int n) {
   n = std::clamp(n, 0, 256);
-  for (int i = 0; i < 3 * n; i++) S.palette[i] = uint8_t(rgb[i] << 2);
-  S.palettesize = n;
+  for (int i = 0; i < 3 * n; i++) surface.palette[i] = uint8_t(rgb[i] << 2);
+  surface.palettesize = n;
   build_readback();
-  S.paletteversion++;
+  surface.paletteversion++;
   grow_dirty(0, 0, SURFACE_W, SURFACE_H);
 }
 
@@ -172,11 +173,11 @@ void CVPline(int x1, int y1, int x2, int y2) {
   int64_t dx = int64_t(x2) - x1, dy = int64_t(y2) - y1;
   int64_t steps = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
   if (steps == 0) return;
-  int r = S.linewidth == 3 ? 1 : 0;
+  int r = surface.linewidth == 3 ? 1 : 0;
   bool xmajor = (dx < 0 ? -dx : dx) == steps;
   int64_t start = xmajor ? x1 : y1, dir = (xmajor ? dx : dy) < 0 ? -1 : 1;
-  int64_t lo = (xmajor ? S.clip.x0 : S.clip.y0) - r;
-  int64_t hi = (xmajor ? S.clip.x1 : S.clip.y1) - 1 + r;
+  int64_t lo = (xmajor ? surface.clip.x0 : surface.clip.y0) - r;
+  int64_t hi = (xmajor ? surface.clip.x1 : surface.clip.y1) - 1 + r;
   // steps i with lo <= start + dir * i <= hi
   int64_t ia = dir > 0 ? lo - start : start - hi;
   int64_t ib = dir > 0 ? hi - start : start - lo;
@@ -203,7 +204,7 @@ void CVPfillrect(int x, int y, int w, int h) {
 
 void CVPframerect(int x, int y, int w, int h) {
   if (w <= 0 || h <= 0) return;
-  int64_t t = S.linewidth == 3 ? 3 : 1;
+  int64_t t = surface.linewidth == 3 ? 3 : 1;
   int64_t x1 = int64_t(x) + w, y1 = int64_t(y) + h;
   int64_t tx = std::min<int64_t>(t, w), ty = std::min<int64_t>(t, h);
   fill_area(x, y, x1, y + ty);
@@ -224,7 +225,8 @@ void CVPfillpoly(int n, const CVPpoint *pts) {
     ymin = std::min<int64_t>(ymin, p[i].y);
     ymax = std::max<int64_t>(ymax, p[i].y);
   }
-  int64_t ya = std::max<int64_t>(ymin, S.clip.y0), yb = std::min<int64_t>(ymax, S.clip.y1 - 1);
+  int64_t ya = std::max<int64_t>(ymin, surface.clip.y0);
+  int64_t yb = std::min<int64_t>(ymax, surface.clip.y1 - 1);
   struct Crossing {
     double x;
     int wind;
@@ -260,23 +262,23 @@ void CVPfillpoly(int n, const CVPpoint *pts) {
 void CVPsetpixel(int x, int y) { plot(x, y); }
 
 int CVPgetpixel(int x, int y) {
-  if (!S.palettesize || x < 0 || x >= SURFACE_W || y < 0 || y >= SURFACE_H) return 0;
-  return S.readback[S.pixels[y * SURFACE_W + x]];
+  if (!surface.palettesize || x < 0 || x >= SURFACE_W || y < 0 || y >= SURFACE_H) return 0;
+  return surface.readback[surface.pixels[y * SURFACE_W + x]];
 }
 
 uint8_t *CVPreadrow(int y, uint8_t *buffer) {
-  if (!S.palettesize || y < 0 || y >= SURFACE_H) {
+  if (!surface.palettesize || y < 0 || y >= SURFACE_H) {
     std::memset(buffer, 0, SURFACE_W);
     return buffer;
   }
-  const uint8_t *row = S.pixels + y * SURFACE_W;
+  const uint8_t *row = surface.pixels + y * SURFACE_W;
   uint8_t top = 0;
   for (int x = 0; x < SURFACE_W; x++) top = std::max(top, row[x]);
-  if (top < S.palettesize) {  // the usual case: nothing to map
+  if (top < surface.palettesize) {  // the usual case: nothing to map
     std::memcpy(buffer, row, SURFACE_W);
     return buffer;
   }
-  for (int x = 0; x < SURFACE_W; x++) buffer[x] = S.readback[row[x]];
+  for (int x = 0; x < SURFACE_W; x++) buffer[x] = surface.readback[row[x]];
   return buffer;
 }
 
@@ -285,11 +287,11 @@ uint8_t *CVPreadrow(int y, uint8_t *buffer) {
 void CVPwriterow(int x, int y, const uint8_t *pixels, int n) {
   n = std::min(n, int(SURFACE_W));
   if (n <= 0) return;
-  const SurfaceRect &c = S.clip;
+  const SurfaceRect &c = surface.clip;
   if (y < c.y0 || y >= c.y1) return;
   int64_t a = std::max<int64_t>(x, c.x0), b = std::min<int64_t>(int64_t(x) + n, c.x1);
   if (a >= b) return;
-  std::memmove(S.pixels + int64_t(y) * SURFACE_W + a, pixels + (a - x), size_t(b - a));
+  std::memmove(surface.pixels + int64_t(y) * SURFACE_W + a, pixels + (a - x), size_t(b - a));
   grow_dirty(int(a), y, int(b), y + 1);
 }
 
@@ -297,7 +299,7 @@ void CVPwriterow(int x, int y, const uint8_t *pixels, int n) {
 
 int CVPallocstore(int slot, int w, int h) {
   if (slot < 1 || slot > SLOTS) return 0;
-  Slot &s = S.slots[slot];
+  Slot &s = surface.slots[slot];
   s = Slot{};
   if (w <= 0 || h <= 0) return 1;
   try {
@@ -313,7 +315,7 @@ int CVPallocstore(int slot, int w, int h) {
 // Copies plain pixels, unclipped; what lies outside the surface reads as 0.
 int CVPsavestore(int slot, int x, int y, int w, int h) {
   if (slot < 1 || slot > SLOTS) return 0;
-  Slot &s = S.slots[slot];
+  Slot &s = surface.slots[slot];
   if (s.savedw > 0) return 0;
   if (s.image.empty()) CVerror(-1, "Error:  attempt to copy from null bstore %d.\n", slot);
   w = std::min(w, s.imagew);
@@ -326,7 +328,7 @@ int CVPsavestore(int slot, int x, int y, int w, int h) {
     uint8_t *row = s.image.data() + size_t(j) * s.imagew;
     std::memset(row, 0, size_t(w));
     if (sy < 0 || sy >= SURFACE_H || a >= b) continue;
-    std::memcpy(row + (a - x), S.pixels + sy * SURFACE_W + a, size_t(b - a));
+    std::memcpy(row + (a - x), surface.pixels + sy * SURFACE_W + a, size_t(b - a));
   }
   s.savedw = w;
   s.savedh = h;
@@ -335,15 +337,15 @@ int CVPsavestore(int slot, int x, int y, int w, int h) {
 
 int CVPrestorestore(int slot, int x, int y) {
   if (slot < 1 || slot > SLOTS) return 0;
-  Slot &s = S.slots[slot];
-  const SurfaceRect &c = S.clip;
+  Slot &s = surface.slots[slot];
+  const SurfaceRect &c = surface.clip;
   for (int j = 0; j < s.savedh; j++) {
     int64_t dy = int64_t(y) + j;
     if (dy < c.y0 || dy >= c.y1) continue;
     int64_t a = std::max<int64_t>(x, c.x0), b = std::min<int64_t>(int64_t(x) + s.savedw, c.x1);
     if (a >= b) continue;
-    std::memcpy(S.pixels + dy * SURFACE_W + a, s.image.data() + size_t(j) * s.imagew + (a - x),
-                size_t(b - a));
+    std::memcpy(surface.pixels + dy * SURFACE_W + a,
+                s.image.data() + size_t(j) * s.imagew + (a - x), size_t(b - a));
     grow_dirty(int(a), int(dy), int(b), int(dy) + 1);
   }
   s.savedw = s.savedh = 0;

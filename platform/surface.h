@@ -24,6 +24,6 @@ void surface_close(void);                     // release slots, palette, fonts
 // Each backend: shows what changed since it last did (nothing without a window).
 void backend_present(void);
 
-// fonts.cpp
+// glyphs.cpp
 void fonts_open(void);                        // both fonts, fatal if none can be found
 void fonts_close(void);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cv.h"
+#include "drawing_state.h"
 #include "runtime.h"
 
 namespace {
@@ -77,11 +78,8 @@ void drawlabel(int w, int b, const Box &r) {
 
 // Raised and sunken looks share everything but the colours.
 void setlook(int w, int b, bool pressed) {
-  int prev = curwin;
+  DrawingGuard guard(KEEP_PEN | KEEP_WINDOW);
   CVselectwindow(w);
-  int font = CVPgetfont();
-  int color = CVPgetcolor();
-  int width = CVPgetlinewidth();
   CVPsetlinewidth(1);
   if (Win[w].wb[b].raised) {
     Box r = screenbox(w, b);
@@ -90,10 +88,6 @@ void setlook(int w, int b, bool pressed) {
     else
       bevel(r, lightcolor, darkcolor, 3, 1);
   }
-  CVPsetfont(font);
-  CVPsetcolor(color);
-  CVPsetlinewidth(width);
-  CVselectwindow(prev);
 }
 
 void setstate(const char *window, const char *button, int8_t state, int redraw) {
@@ -117,9 +111,7 @@ bool inside_button(int w, int b, int x, int y) {
 void CVdrawbutton(int w, int b, int labelonly) {
   const CVbutton &btn = Win[w].wb[b];
   Box r = screenbox(w, b);
-  int font = CVPgetfont();
-  int color = CVPgetcolor();
-  int width = CVPgetlinewidth();
+  DrawingGuard guard(KEEP_PEN);
   CVPsetlinewidth(1);
   if (!labelonly) {
     CVPsetcolor(btn.face);
@@ -133,9 +125,6 @@ void CVdrawbutton(int w, int b, int labelonly) {
       CVPline(r.L, r.T + r.H - 1, r.L + r.W - 1, r.T);
     }
   }
-  CVPsetfont(font);
-  CVPsetcolor(color);
-  CVPsetlinewidth(width);
 }
 
 void CVdrawarrow(int w, int b, int x0, int textwidth, int boxw, int boxh) {

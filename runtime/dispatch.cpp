@@ -2,6 +2,7 @@
 // buttons, auto-repeat, drag areas, choosing from popups, keys, and the
 // interface file's functions after every event.
 #include "cv.h"
+#include "drawing_state.h"
 #include "runtime.h"
 
 namespace {
@@ -24,15 +25,27 @@ struct DragEntry {
 };
 
 struct Dispatch {
-  int mousex = 320, mousey = 240;
-  int prevx = 320, prevy = 240;
+  int mousex = CV_POINTERSTART.x, mousey = CV_POINTERSTART.y;
+  int prevx = CV_POINTERSTART.x, prevy = CV_POINTERSTART.y;
   Press press;
   DragEntry dragtable[MAXDRAG];
   int hint = -1;  // hint group when a button was last released
 };
-Dispatch D;
+Dispatch dispatch;
 
 CVbutton &button(int w, int b) { return Win[w].wb[b]; }
+
+// Visits, in table order, every button of a window on the top level whose
+// inside holds (x, y); stops when visit returns false. Levels are read as
+// the visit goes, since a callback may open or close windows.
+template <typename Visit>
+void buttons_at(int x, int y, Visit visit) {
+  for (int w = 0; w < nWin; w++) {
+    if (Win[w].level != toplevel) continue;
+    for (int b = 0; b < Win[w].nwb; b++)
+      if (inside_button(w, b, x, y) && !visit(w, b)) return;
+  }
+}
 
 void call(CVcommandfunc f, const char *name, int x, int y, int code) {
   if (f != nullptr) f(name, x, y, code);
@@ -41,42 +54,33 @@ void call(CVcommandfunc f, const char *name, int x, int y, int code) {
 // A drag area's callback gets the pointer relative to the area's corner.
 void dragcall(int w, int b, int code, bool withname) {
   const CVbutton &btn = button(w, b);
-  int x = D.mousex - (Win[w].x + btn.x);
-  int y = D.mousey - (Win[w].y + btn.y);
+  int x = dispatch.mousex - (Win[w].x + btn.x);
+  int y = dispatch.mousey - (Win[w].y + btn.y);
   call(btn.func, withname ? btn.name : nullptr, x, y, code);
 }
 
 void redraw() {
-  int color = CVPgetcolor();
-  int width = CVPgetlinewidth();
-  int win = curwin;
-  if (redrawhook != nullptr)
-    redrawhook(nullptr, 0, 0, 0);
-  else
-    CVredrawall();
+  DrawingGuard guard(KEEP_COLOR | KEEP_WIDTH | KEEP_WINDOW);
+  repaint_screen();
   if (openpopup >= 0) {
-    int font = CVPgetfont();
+    DrawingGuard font(KEEP_FONT);
     draw_popup(openpopup);
-    CVPsetfont(font);
   }
-  CVselectwindow(win);
-  CVPsetcolor(color);
-  CVPsetlinewidth(width);
 }
 
 void press() {
-  Press &p = D.press;
+  Press &p = dispatch.press;
   if (p.down) return;
   if (openpopup >= 0) {
     p.down = true;  // the menu is handled at the release
     return;
   }
+  // The last active button under the pointer takes the press.
   int fw = -1, fb = -1;
-  for (int w = 0; w < nWin; w++) {
-    if (Win[w].level != toplevel) continue;
-    for (int b = 0; b < Win[w].nwb; b++)
-      if (inside_button(w, b, D.mousex, D.mousey) && button(w, b).state == 1) fw = w, fb = b;
-  }
+  buttons_at(dispatch.mousex, dispatch.mousey, [&](int w, int b) {
+    if (button(w, b).state == 1) fw = w, fb = b;
+    return true;
+  });
   if (fw < 0) {
     CVPbeep();
     return;
@@ -88,8 +92,8 @@ void press() {
   p.btn = fb;
   const CVbutton &btn = button(fw, fb);
   if (btn.dragarea) {
-    p.pressx = D.mousex;
-    p.pressy = D.mousey;
+    p.pressx = dispatch.mousex;
+    p.pressy = dispatch.mousey;
     p.moved = false;  // a release after a disabled drag must not leak into this one
   } else {
     p.highlighted = true;
@@ -102,10 +106,10 @@ void press() {
 void choose(int p) {
   CVpopup &pop = Popups[p];
   int item = -1;
-  if (pop.x <= D.mousex && D.mousex <= pop.x + pop.w && pop.y <= D.mousey &&
-      D.mousey <= pop.y + pop.h)
-    item = CVmenuitemat(D.mousey, p);
-  if (D.mousey <= pop.y + 1 || item < 0 || item >= pop.nitems) {
+  if (pop.x <= dispatch.mousex && dispatch.mousex <= pop.x + pop.w && pop.y <= dispatch.mousey &&
+      dispatch.mousey <= pop.y + pop.h)
+    item = CVmenuitemat(dispatch.mousey, p);
+  if (dispatch.mousey <= pop.y + 1 || item < 0 || item >= pop.nitems) {
     CVclosepopup();
     call(pop.func, nullptr, 0, 0, 0);
     return;
@@ -124,7 +128,7 @@ void choose(int p) {
 }
 
 void release() {
-  Press &p = D.press;
+  Press &p = dispatch.press;
   if (!p.down) return;
   p.down = false;
   int w = p.win, b = p.btn;
@@ -135,7 +139,7 @@ void release() {
   }
   if (w < 0 || button(w, b).state != 1) return;
   const CVbutton &btn = button(w, b);
-  bool inside = inside_button(w, b, D.mousex, D.mousey);
+  bool inside = inside_button(w, b, dispatch.mousex, dispatch.mousey);
   if (btn.dragarea) {
     if (p.moved) {
       p.moved = false;
@@ -151,7 +155,7 @@ void release() {
   }
   if (!inside) return;
   CVselectwindow(p.prevwin);
-  D.hint = CVcurrenthint();
+  dispatch.hint = CVcurrenthint();
   call(btn.func, btn.name, 0, 0, 0);
   if (btn.popup != -1) CVopenpopup(btn.popup);
 }
@@ -172,11 +176,11 @@ void autorepeat(Press &p, const CVbutton &btn) {
 }
 
 void tick() {
-  Press &p = D.press;
+  Press &p = dispatch.press;
   if (!p.down || openpopup >= 0 || p.win < 0) return;
   int w = p.win, b = p.btn;
   const CVbutton &btn = button(w, b);
-  if (inside_button(w, b, D.mousex, D.mousey) && btn.state == 1) {
+  if (inside_button(w, b, dispatch.mousex, dispatch.mousey) && btn.state == 1) {
     CVselectwindow(w);
     if (!btn.dragarea && !p.highlighted) {
       p.highlighted = true;
@@ -185,10 +189,10 @@ void tick() {
     if (btn.repeat) {
       autorepeat(p, btn);
     } else if (btn.dragarea) {
-      bool movedsince = D.mousex != D.prevx || D.mousey != D.prevy;
+      bool movedsince = dispatch.mousex != dispatch.prevx || dispatch.mousey != dispatch.prevy;
       if (p.moved && movedsince) {
         dragcall(w, b, 2, false);
-      } else if (!p.moved && (D.mousex != p.pressx || D.mousey != p.pressy)) {
+      } else if (!p.moved && (dispatch.mousex != p.pressx || dispatch.mousey != p.pressy)) {
         p.moved = true;
         dragcall(w, b, 1, false);
       }
@@ -208,30 +212,38 @@ void key(int k) {
   if (keyhook == nullptr) return;
   int wx = nWin > 0 ? Win[curwin].x : 0;
   int wy = nWin > 0 ? Win[curwin].y : 0;
-  keyhook(D.mousex - wx, D.mousey - wy, k);
+  keyhook(dispatch.mousex - wx, dispatch.mousey - wy, k);
 }
 }  // namespace
 
-int released_hint(void) { return D.hint; }
+int released_hint(void) { return dispatch.hint; }
 
 void CVgetmouse(int *x, int *y) {
-  if (x) *x = D.mousex;
-  if (y) *y = D.mousey;
+  if (x) *x = dispatch.mousex;
+  if (y) *y = dispatch.mousey;
 }
 
 void CVsetmouse(int x, int y) {
-  D.mousex = D.prevx = x;
-  D.mousey = D.prevy = y;
+  dispatch.mousex = dispatch.prevx = x;
+  dispatch.mousey = dispatch.prevy = y;
 }
 
 void CVresetdispatch(void) {
-  D.press = Press{};
-  for (DragEntry &e : D.dragtable) e = DragEntry{};
+  dispatch.press = Press{};
+  for (DragEntry &e : dispatch.dragtable) e = DragEntry{};
+}
+
+int CVticksneeded(int x, int y) {
+  if (dispatch.press.down || openpopup >= 0) return 1;
+  if (x != dispatch.mousex || y != dispatch.mousey) return 1;
+  for (int i = 0; i < nFunctions; i++)
+    if (Functions[i].enabled) return 1;
+  return 0;
 }
 
 void processmouseinside(int x, int y) {
-  int saved = curwin;
-  for (DragEntry &e : D.dragtable) {
+  DrawingGuard guard(KEEP_WINDOW);
+  for (DragEntry &e : dispatch.dragtable) {
     if (e.win < 0) continue;
     if (Win[e.win].level != toplevel) {
       e = DragEntry{};
@@ -242,35 +254,32 @@ void processmouseinside(int x, int y) {
       e = DragEntry{};
     }
   }
-  for (int w = 0; w < nWin; w++) {
-    if (Win[w].level != toplevel) continue;
-    for (int b = 0; b < Win[w].nwb; b++) {
-      const CVbutton &btn = button(w, b);
-      if (!btn.dragarea || !inside_button(w, b, x, y)) continue;
-      DragEntry *slot = nullptr;
-      for (DragEntry &e : D.dragtable)
-        if (e.win == w && e.btn == b) slot = &e;
-      for (DragEntry &e : D.dragtable)
-        if (slot == nullptr && e.win < 0) slot = &e;
-      if (slot == nullptr) {
-        CVerror(0, "processmouseinside: Too many overlapping drag areas.");
-        CVerror(-1, "Max = |%d|\n", MAXDRAG);
-        return;
-      }
-      *slot = {w, b};
-      CVselectwindow(w);
-      call(btn.func, nullptr, x - (Win[w].x + btn.x), y - (Win[w].y + btn.y), 4);
+  buttons_at(x, y, [&](int w, int b) {
+    const CVbutton &btn = button(w, b);
+    if (!btn.dragarea) return true;
+    DragEntry *slot = nullptr;
+    for (DragEntry &e : dispatch.dragtable)
+      if (e.win == w && e.btn == b) slot = &e;
+    for (DragEntry &e : dispatch.dragtable)
+      if (slot == nullptr && e.win < 0) slot = &e;
+    if (slot == nullptr) {
+      CVerror(0, "processmouseinside: Too many overlapping drag areas.");
+      CVerror(-1, "Max = |%d|\n", MAXDRAG);
+      return false;
     }
-  }
-  CVselectwindow(saved);
+    *slot = {w, b};
+    CVselectwindow(w);
+    call(btn.func, nullptr, x - (Win[w].x + btn.x), y - (Win[w].y + btn.y), 4);
+    return true;
+  });
 }
 
 void CVdispatchevent(CVevent *ev) {
-  D.prevx = D.mousex;
-  D.prevy = D.mousey;
+  dispatch.prevx = dispatch.mousex;
+  dispatch.prevy = dispatch.mousey;
   if (ev->type != CVREDRAW) {
-    D.mousex = ev->x;
-    D.mousey = ev->y;
+    dispatch.mousex = ev->x;
+    dispatch.mousey = ev->y;
   }
   switch (ev->type) {
     case CVREDRAW: redraw(); break;
@@ -280,8 +289,9 @@ void CVdispatchevent(CVevent *ev) {
     case CVTICK: tick(); break;
     default: break;
   }
-  if (openpopup >= 0) CVtrackpopup(D.mousex, D.mousey);
-  if (D.mousex != D.prevx || D.mousey != D.prevy) processmouseinside(D.mousex, D.mousey);
+  if (openpopup >= 0) CVtrackpopup(dispatch.mousex, dispatch.mousey);
+  if (dispatch.mousex != dispatch.prevx || dispatch.mousey != dispatch.prevy)
+    processmouseinside(dispatch.mousex, dispatch.mousey);
   for (int i = 0; i < nFunctions; i++)
-    if (Functions[i].enabled) call(Functions[i].func, nullptr, D.mousex, D.mousey, 0);
+    if (Functions[i].enabled) call(Functions[i].func, nullptr, dispatch.mousex, dispatch.mousey, 0);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cv.h"
+#include "drawing_state.h"
 #include "runtime.h"
 
 namespace {
@@ -43,10 +44,9 @@ void CVwfillrect(int x, int y, int w, int h) {
 void CVwclearrect(int x, int y, int w, int h) {
   if (nWin == 0) return;
   Origin o = origin();
-  int color = CVPgetcolor();
+  DrawingGuard guard(KEEP_COLOR);
   CVPsetcolor(Win[curwin].bg);
   CVPfillrect(x + o.x + 1, y + o.y + 1, w - 2, h - 2);
-  CVPsetcolor(color);
 }
 
 void CVwwrite(int x, int y, const char *text) {
@@ -78,14 +78,7 @@ const char *CVgetmessage(const char *message) {
   return m < 0 ? "" : Messages[m].text;
 }
 
-uint8_t CVcolorbyname(const char *name) {
-  int i = findcolorname(name, PaletteNames);
-  if (i >= 0) return static_cast<uint8_t>(i);
-  int a = findcolorname(name, Aliases);
-  if (a < 0) return 255;
-  i = findcolorname(AliasColors[a], PaletteNames);
-  return i < 0 ? 15 : static_cast<uint8_t>(i);
-}
+uint8_t CVcolorbyname(const char *name) { return static_cast<uint8_t>(findcolor(name, 255, 15)); }
 
 char *CVgetwindowname(char *buffer, size_t size) {
   if (size == 0) return buffer;
@@ -100,8 +93,7 @@ void CVdisablefunction(const char *function) {
 }
 
 void CVdrawframe(int x, int y, int w, int h, int c1, int c2) {
-  int color = CVPgetcolor();
-  int width = CVPgetlinewidth();
+  DrawingGuard guard(KEEP_COLOR | KEEP_WIDTH);
   CVPsetlinewidth(1);
   CVPsetcolor(c1);
   CVwline(x - 1, y - 1, x + w, y - 1);
@@ -113,20 +105,19 @@ void CVdrawframe(int x, int y, int w, int h, int c1, int c2) {
   CVwline(x - 1, y + h + 1, x + w + 1, y + h + 1);
   CVwline(x + w, y, x + w, y + h);
   CVwline(x + w + 1, y - 1, x + w + 1, y + h + 1);
-  CVPsetlinewidth(width);
-  CVPsetcolor(color);
 }
 
 void CVframefield(const char *window, const char *field, int c1, int c2) {
-  int prev = curwin;
-  if (window != nullptr) CVsetwindow(window);
   if (field == nullptr) {
+    // Nothing is drawn, but the window named is still made current and stays so.
+    if (window != nullptr) CVsetwindow(window);
     CVerror(0, "NULL passed to parameter field in CVframefield; \n");
     CVerror(0, "frame not drawn.\n");
     return;
   }
+  DrawingGuard guard(KEEP_WINDOW);
+  if (window != nullptr) CVsetwindow(window);
   int x, y, w, h;
   CVgetfield(field, &x, &y, &w, &h, nullptr);
   CVdrawframe(x, y, w, h, c1, c2);
-  CVselectwindow(prev);
 }

@@ -3,29 +3,28 @@
 #include <cstdio>
 
 #include "cv.h"
+#include "drawing_state.h"
 
 namespace {
 struct Hints {
   int hintgroup = -1;  // shown last
   int prevhint = -1;   // shown before it
 };
-Hints H;
+Hints hints;
 }  // namespace
 
 void CVshowhint(int n) {
-  if (n == H.hintgroup) return;
+  if (n == hints.hintgroup) return;
   if (n == -1) {
-    n = H.hintgroup;
+    n = hints.hintgroup;
   } else if (n == -2) {
-    n = H.prevhint;
-    H.hintgroup = n;
+    n = hints.prevhint;
+    hints.hintgroup = n;
   } else {
-    H.prevhint = H.hintgroup;
-    H.hintgroup = n;
+    hints.prevhint = hints.hintgroup;
+    hints.hintgroup = n;
   }
-  int win = curwin;
-  int color = CVPgetcolor();
-  int font = CVPgetfont();
+  DrawingGuard guard(KEEP_WINDOW | KEEP_COLOR | KEEP_FONT);
   if (n > 0) {
     CVredrawwindow("message");
     CVPsetfont(15);
@@ -36,9 +35,6 @@ void CVshowhint(int n) {
       CVwwritemsg(25, 12 + 10 * k, name);
     }
   }
-  CVselectwindow(win);
-  CVPsetcolor(color);
-  CVPsetfont(font);
 }
 
-int CVcurrenthint(void) { return H.hintgroup; }
+int CVcurrenthint(void) { return hints.hintgroup; }

@@ -2,6 +2,7 @@
 // items and their check marks, closing, rows under the pointer, the hover
 // band and toggling checks.
 #include "cv.h"
+#include "drawing_state.h"
 #include "runtime.h"
 
 namespace {
@@ -12,23 +13,25 @@ struct PopupState {
   int lastrow = -1;
   int lastitem = -1;
 };
-PopupState P;
-
-int visibleitems(const CVpopup &pop) {
-  int v = 0;
-  for (int i = 0; i < pop.nitems; i++)
-    if (pop.item[i].state != -1) v++;
-  return v;
-}
+PopupState popupstate;
 
 bool hiddenitem(const CVpopup &pop, int i) {
   return i < 0 || i >= pop.nitems || pop.item[i].state == -1;
 }
 
-// The 15-pixel band of a visible row, inside the outline.
+// Hidden items take no row: the row of item i counts the visible items
+// before it, and rowof(pop, pop.nitems) is the number of rows.
+int rowof(const CVpopup &pop, int i) {
+  int row = 0;
+  for (int k = 0; k < i; k++)
+    if (!hiddenitem(pop, k)) row++;
+  return row;
+}
+
+// The band of a visible row, inside the outline.
 void fillband(const CVpopup &pop, int row, int color) {
   CVPsetcolor(color);
-  CVPfillrect(pop.x + 1, pop.y + 3 + 15 * row, pop.w - 2, 15);
+  CVPfillrect(pop.x + 1, pop.y + POPUP_TOP + POPUP_ROW * row, pop.w - 2, POPUP_ROW);
 }
 }  // namespace
 
@@ -40,32 +43,26 @@ void draw_popup(int p) {
   CVPfillrect(pop.x, pop.y, pop.w, pop.h);
   CVPsetcolor(pop.border);
   CVPframerect(pop.x, pop.y, pop.w, pop.h);
-  int row = 0;
   for (int i = 0; i < pop.nitems; i++)
-    if (pop.item[i].state != -1) CVdrawmenuitem(p, i, row++);
+    if (!hiddenitem(pop, i)) CVdrawmenuitem(p, i, rowof(pop, i));
 }
 
 void CVopenpopup(int p) {
   CVpopup &pop = Popups[p];
-  int font = CVPgetfont();
-  int color = CVPgetcolor();
-  int width = CVPgetlinewidth();
+  DrawingGuard guard(KEEP_PEN);
   CVPsetlinewidth(1);
-  P.savedwin = curwin;
+  popupstate.savedwin = curwin;
   CVsetwindow("root");
   openpopup = p;
   toplevel++;
   pop.active = 1;
-  pop.h = visibleitems(pop) * 15 + 7;
+  pop.h = popup_height(rowof(pop, pop.nitems));
   if (bstoreused[1]) CVerror(-1, "Error - bstore %d is already occupied.\n", 1);
   bstoreused[1] = 1;
   if (!CVPsavestore(1, pop.x, pop.y, pop.w, pop.h))
     CVerror(-1, "Error putting Popupwindow into backing store: %d %d %d %d\n", pop.x, pop.y,
             pop.w, pop.h);
   draw_popup(p);
-  CVPsetfont(font);
-  CVPsetcolor(color);
-  CVPsetlinewidth(width);
 }
 
 void CVclosepopup(void) {
@@ -78,33 +75,27 @@ void CVclosepopup(void) {
   bstoreused[1] = 0;
   openpopup = -1;
   CVshowhint(released_hint());
-  CVselectwindow(P.savedwin);
+  CVselectwindow(popupstate.savedwin);
 }
 
 void CVdrawmenuitem(int p, int i, int row) {
   const CVpopup &pop = Popups[p];
   const CVmenuitem &it = pop.item[i];
-  int font = CVPgetfont();
-  int color = CVPgetcolor();
+  DrawingGuard guard(KEEP_FONT | KEEP_COLOR);
   CVPsetcolor(it.state == 1 ? pop.oncolor : pop.offcolor);
   CVPsetfont(15);
-  int base = pop.y + 15 + 15 * row;
-  CVPtext(pop.x + (pop.checks ? 16 : 6), base, it.text);
-  if (it.checked) CVPtext(pop.x + 6, base, "*");
-  CVPsetfont(font);
-  CVPsetcolor(color);
+  int base = pop.y + POPUP_TOP + POPUP_ROW * row + POPUP_BASELINE;
+  CVPtext(pop.x + POPUP_INDENT + (pop.checks ? POPUP_CHECKS : 0), base, it.text);
+  if (it.checked) CVPtext(pop.x + POPUP_INDENT, base, "*");
 }
 
-int CVmenurow(int y, int p) { return (y - Popups[p].y - 3) / 15; }
+int CVmenurow(int y, int p) { return (y - Popups[p].y - POPUP_TOP) / POPUP_ROW; }
 
 int CVmenuitemat(int y, int p) {
   const CVpopup &pop = Popups[p];
-  int n = (y - pop.y - 3) / 15 + 1;
-  int count = 0;
-  for (int i = 0; i < pop.nitems; i++) {
-    if (pop.item[i].state == -1) continue;
-    if (++count == n) return i;
-  }
+  int row = CVmenurow(y, p);
+  for (int i = 0; i < pop.nitems; i++)
+    if (!hiddenitem(pop, i) && rowof(pop, i) == row) return i;
   return -1;
 }
 
@@ -112,24 +103,25 @@ void CVtrackpopup(int x, int y) {
   int p = openpopup;
   if (p < 0) return;
   const CVpopup &pop = Popups[p];
-  int v = visibleitems(pop);
+  int v = rowof(pop, pop.nitems);
   int row = -1;
   int item = -1;
-  if (x > pop.x && x < pop.x + pop.w && y > pop.y + 1 && y < pop.y + 15 * v + 2) {
+  if (x > pop.x && x < pop.x + pop.w && y > pop.y + 1 && y < pop.y + POPUP_ROW * v + 2) {
     row = CVmenurow(y, p);
     item = CVmenuitemat(y, p);
   }
-  if (P.lastpopup == p && row != P.lastrow && P.lastrow != -1 && !hiddenitem(pop, P.lastitem)) {
-    fillband(pop, P.lastrow, pop.bg);
-    CVdrawmenuitem(p, P.lastitem, P.lastrow);
+  if (popupstate.lastpopup == p && row != popupstate.lastrow && popupstate.lastrow != -1 &&
+      !hiddenitem(pop, popupstate.lastitem)) {
+    fillband(pop, popupstate.lastrow, pop.bg);
+    CVdrawmenuitem(p, popupstate.lastitem, popupstate.lastrow);
   }
-  if (row != -1 && row != P.lastrow && !hiddenitem(pop, item)) {
+  if (row != -1 && row != popupstate.lastrow && !hiddenitem(pop, item)) {
     fillband(pop, row, highlightcolor);
     CVdrawmenuitem(p, item, row);
   }
-  P.lastpopup = p;
-  P.lastrow = row;
-  P.lastitem = item;
+  popupstate.lastpopup = p;
+  popupstate.lastrow = row;
+  popupstate.lastitem = item;
 }
 
 void CVtogglecheck(int p, int i, int color) {
@@ -137,9 +129,7 @@ void CVtogglecheck(int p, int i, int color) {
   CVmenuitem &it = pop.item[i];
   it.checked = it.checked == 0 ? 1 : 0;
   if (p != openpopup || it.state == -1) return;
-  int row = 0;
-  for (int k = 0; k < i; k++)
-    if (pop.item[k].state != -1) row++;
+  int row = rowof(pop, i);
   int mx, my;
   CVgetmouse(&mx, &my);
   fillband(pop, row, row == CVmenurow(my, p) ? highlightcolor : color);

@@ -72,6 +72,15 @@ int findcolorname(const char *name, const char *const *list) {
   return -1;
 }
 
+int findcolor(const char *name, int unknown, int badalias) {
+  int i = findcolorname(name, PaletteNames);
+  if (i >= 0) return i;
+  int a = findcolorname(name, Aliases);
+  if (a < 0) return unknown;
+  i = findcolorname(AliasColors[a], PaletteNames);
+  return i < 0 ? badalias : i;
+}
+
 void CVsetcommands(const CVcommand *table, int count) {
   commands.table = table;
   commands.count = count;

@@ -2,6 +2,7 @@
 // drawing a window with its border and graphics, opening and closing with
 // display levels, modal locking and the backing-store slots.
 #include "cv.h"
+#include "drawing_state.h"
 #include "runtime.h"
 
 int findwindow(const char *name) { return getname(Win, sizeof(CVwindow), nWin, name, "window"); }
@@ -24,8 +25,7 @@ void CVsetwindow(const char *name) { CVselectwindow(findwindow(name)); }
 void CVdrawborder(int w, int color) {
   CVselectwindow(w);
   const CVwindow &win = Win[w];
-  int savedcolor = CVPgetcolor();
-  int savedwidth = CVPgetlinewidth();
+  DrawingGuard guard(KEEP_COLOR | KEEP_WIDTH);
   CVPsetlinewidth(1);
   CVPsetcolor(color);
   // The ring lies outside the inside clip, so open the clip to the window.
@@ -33,16 +33,12 @@ void CVdrawborder(int w, int color) {
   for (int k = 0; k < win.borderwidth; k++)
     CVPframerect(win.x + k, win.y + k, win.w - 2 * k, win.h - 2 * k);
   CVselectwindow(w);
-  CVPsetcolor(savedcolor);
-  CVPsetlinewidth(savedwidth);
 }
 
 void CVdrawgraphic(const CVgraphic *g) {
   if (nWin == 0) return;
   const CVwindow &win = Win[curwin];
-  int font = CVPgetfont();
-  int color = CVPgetcolor();
-  int width = CVPgetlinewidth();
+  DrawingGuard guard(KEEP_PEN);
   int X = win.x + g->x;
   int Y = win.y + g->y;
   CVPsetlinewidth(1);
@@ -86,16 +82,13 @@ void CVdrawgraphic(const CVgraphic *g) {
     default:
       break;
   }
-  CVPsetfont(font);
-  CVPsetcolor(color);
-  CVPsetlinewidth(width);
 }
 
 void CVdrawwindow(int w) {
   if (w < 0 || w >= nWin) return;
   CVwindow &win = Win[w];
   win.drawn = 1;
-  int color = CVPgetcolor();
+  DrawingGuard guard(KEEP_COLOR);
   CVselectwindow(w);
   CVPsetcolor(win.bg);
   CVPfillrect(win.x, win.y, win.w, win.h);
@@ -103,7 +96,6 @@ void CVdrawwindow(int w) {
   for (int b = 0; b < win.nwb; b++)
     if (win.wb[b].state != -1) CVdrawbutton(w, b, 0);
   for (int g = 0; g < win.ngraphics; g++) CVdrawgraphic(&win.graphics[g]);
-  CVPsetcolor(color);
 }
 
 void CVredrawwindow(const char *name) {
@@ -117,12 +109,19 @@ void CVredrawall(void) {
       if (Win[w].level == level) CVdrawwindow(w);
 }
 
+void repaint_screen(void) {
+  if (redrawhook != nullptr)
+    redrawhook(nullptr, 0, 0, 0);
+  else
+    CVredrawall();
+}
+
 // Flips buttons between active and modal-deactivated, relabelling each one
 // changed; drag areas are left as they are. A window that is open but not
 // drawn yet (the application holds its first repaint back) has no labels
 // on the screen to rewrite.
 static void swapbuttons(int w, int from, int to) {
-  int prev = curwin;
+  DrawingGuard guard(KEEP_WINDOW);
   CVselectwindow(w);
   CVwindow &win = Win[w];
   for (int b = 0; b < win.nwb; b++) {
@@ -131,7 +130,6 @@ static void swapbuttons(int w, int from, int to) {
     btn.state = static_cast<int8_t>(to);
     if (win.drawn) CVdrawbutton(w, b, 1);
   }
-  CVselectwindow(prev);
 }
 
 void CVdeactivatebuttons(int w) { swapbuttons(w, 1, -2); }

@@ -19,17 +19,18 @@ x_session_end() {
   rm -rf "$work"
 }
 
-# start_xvfb WORKDIR: starts Xvfb on a free display (it picks the number and
-# writes it out), exports DISPLAY and sets xvfb_pid; calls fail on error.
+# start_xvfb WORKDIR [SCREEN]: starts Xvfb on a free display (it picks the
+# number and writes it out) with SCREEN as its size (1024x768x24 unless
+# given), exports DISPLAY and sets xvfb_pid; calls fail on error.
 # The server must not reset when its last client leaves: servers starting
 # elsewhere probe the display numbers in use, and a reset set off by such a
 # probe drops a program that connects at that moment.
 # LSAN_OPTIONS gets the suppressions for leaks inside the system libraries SDL
 # starts, which are not ours.
 start_xvfb() {
-  local work=$1
+  local work=$1 screen=${2:-1024x768x24}
   exec 3> "$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset > "$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset > "$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done

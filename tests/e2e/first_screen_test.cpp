@@ -30,7 +30,7 @@ int hint_ink(void) {
 TEST(FirstScreen, LoginPromptAloneOnTheBlackScreen) {
   enter_program_dir();
   run_program({[] {}});
-  ASSERT_EQ(login_started, 1);
+  ASSERT_EQ(login_started(), 1);
   EXPECT_EQ(ink_outside("login"), 0) << "nothing of the windows beneath the prompt";
   EXPECT_EQ(compare_golden("login_prompt"), "");
 }

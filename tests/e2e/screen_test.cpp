@@ -99,8 +99,8 @@ TEST(Login, OnlyThePromptUntilEnter) {
   run_program({
       [] { headless_type("Ada"); },
       check([] {
-        EXPECT_EQ(login_started, 1);
-        EXPECT_EQ(login_done, 0);
+        EXPECT_EQ(login_started(), 1);
+        EXPECT_EQ(login_done(), 0);
         EXPECT_STREQ(user_name, "Ada");
         EXPECT_GT(level_of("login"), 0);
         for (const char *w : {"mapwin", "message", "point_state"}) EXPECT_TRUE(undrawn(w)) << w;
@@ -108,10 +108,10 @@ TEST(Login, OnlyThePromptUntilEnter) {
         headless_key(13);
       }),
   });
-  EXPECT_EQ(login_done, 1);
-  EXPECT_EQ(login_started, 0);
+  EXPECT_EQ(login_done(), 1);
+  EXPECT_EQ(login_started(), 0);
   EXPECT_EQ(level_of("login"), 0);
-  EXPECT_EQ(first_draw_pending, 0);
+  EXPECT_EQ(first_draw_pending(), 0);
   EXPECT_FALSE(undrawn("mapwin"));
   EXPECT_EQ(read_text("output.log"), "User is: Ada\n");
 }
@@ -139,7 +139,7 @@ TEST(Login, RepaintWhilePromptingShowsThePromptAndTheTextSoFar) {
         headless_redraw();
       }),
   });
-  EXPECT_EQ(login_done, 0);
+  EXPECT_EQ(login_done(), 0);
   EXPECT_STREQ(user_name, "Bo");
   EXPECT_EQ(pixels_of(prompt), before);
   EXPECT_GT(ink_in(field, colour("white")), 0);
@@ -149,17 +149,17 @@ TEST(Login, RepaintWhilePromptingShowsThePromptAndTheTextSoFar) {
 TEST(Login, EmptyNameStillLogsIn) {
   enter_program_dir();
   run_program({type_name("")});
-  EXPECT_EQ(login_done, 1);
+  EXPECT_EQ(login_done(), 1);
   EXPECT_EQ(read_text("output.log"), "User is: \n");
 }
 
 TEST(Login, WithoutLoginTheFirstRepaintDrawsEverything) {
   enter_program_dir("getname= false\n");
   run_program({check([] {})});
-  EXPECT_EQ(login_started, 0);
+  EXPECT_EQ(login_started(), 0);
   EXPECT_EQ(level_of("login"), 0);
   EXPECT_FALSE(undrawn("mapwin"));
-  EXPECT_EQ(first_draw_pending, 0);
+  EXPECT_EQ(first_draw_pending(), 0);
   EXPECT_EQ(read_text("output.log"), "");
 }
 
@@ -231,7 +231,7 @@ TEST(Quit, CancelLeavesTheScreenAsItWas) {
       check([&] { before = screen_image(); }),
       choose(FILE_X, 2),
       check([&] {
-        EXPECT_EQ(quit_pending, 1);
+        EXPECT_EQ(quit_window_open(), 1);
         EXPECT_GT(level_of("Quit"), 1) << "the only active window";
         const CVwindow &q = Win[window_index("Quit")];
         quitbox = Box{q.x + 3, q.y + 3, q.w - 6, 10};
@@ -244,7 +244,7 @@ TEST(Quit, CancelLeavesTheScreenAsItWas) {
       }),
       [] { headless_redraw(); },
   });
-  EXPECT_EQ(quit_pending, 0);
+  EXPECT_EQ(quit_window_open(), 0);
   EXPECT_EQ(level_of("Quit"), 0);
   EXPECT_EQ(screen_image().pixels, before.pixels);
   EXPECT_EQ(read_text("output.log"), "User is: Ada\n");
@@ -292,14 +292,14 @@ TEST(Help, EveryItemOpensItsFile) {
   for (int h = 0; h < 6; h++) {
     steps.push_back(choose(HELP_X, h));
     steps.push_back(check([&, h] {
-      EXPECT_EQ(helpopen, 1);
-      EXPECT_EQ(helppath, datapath + *files[h]);
+      EXPECT_EQ(help_window_open(), 1);
+      EXPECT_EQ(help_path(), datapath + *files[h]);
       EXPECT_GT(level_of("help"), 1);
-      FILE *f = CVopenfile(helppath.c_str(), "r");
-      EXPECT_NE(f, nullptr) << helppath;
+      FILE *f = CVopenfile(help_path().c_str(), "r");
+      EXPECT_NE(f, nullptr) << help_path();
       if (f) fclose(f);
       cmd_helpdone("helpclose", 0, 0, 0);
-      EXPECT_EQ(helpopen, 0);
+      EXPECT_EQ(help_window_open(), 0);
       EXPECT_EQ(level_of("help"), 0);
     }));
   }

@@ -1,6 +1,9 @@
 // A program with the real window that logs every event except ticks to
 // standard output, one line each, for the window test to read. It shows
-// sample text in both fonts so that a screenshot can be judged.
+// sample text in both fonts so that a screenshot can be judged. It never
+// hands an event to the dispatcher, whose pointer stays at (320, 240) while
+// the events carry other positions: a tick could always matter, so the
+// window keeps ticking, which the window test checks.
 //
 // With --quit-after-failed-request it instead ends through CVquit while a
 // request that the X server refuses is still unanswered, as SDL's own wake-up

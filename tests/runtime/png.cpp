@@ -6,8 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-
-#include "test_files.h"
+#include <iterator>
 
 namespace {
 const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -33,13 +32,15 @@ int paeth(int a, int b, int c) {
   if (pa <= pb && pa <= pc) return a;
   return pb <= pc ? b : c;
 }
-}  // namespace
 
-bool writepng(const std::string &path, const IndexedImage &image) {
+// One PNG file: rows of w pixels of `depth` bytes, IHDR colour type `type`,
+// with a palette when one is given.
+bool write_file(const std::string &path, int w, int h, int depth, char type, const uint8_t *pixels,
+                const std::string &palette) {
   std::string raw;
-  for (int y = 0; y < image.h; y++) {
+  for (int y = 0; y < h; y++) {
     raw += char(0);  // no filter
-    raw.append(reinterpret_cast<const char *>(&image.pixels[size_t(y) * image.w]), image.w);
+    raw.append(reinterpret_cast<const char *>(pixels + size_t(y) * w * depth), size_t(w) * depth);
   }
   uLongf size = compressBound(uLong(raw.size()));
   std::string packed(size, '\0');
@@ -50,20 +51,32 @@ bool writepng(const std::string &path, const IndexedImage &image) {
 
   std::string out(reinterpret_cast<const char *>(kSignature), 8);
   std::string ihdr;
-  put32(ihdr, uint32_t(image.w));
-  put32(ihdr, uint32_t(image.h));
-  ihdr += std::string("\x08\x03\x00\x00\x00", 5);  // 8 bits, palette, no interlace
+  put32(ihdr, uint32_t(w));
+  put32(ihdr, uint32_t(h));
+  ihdr += std::string("\x08", 1) + type + std::string("\x00\x00\x00", 3);  // 8 bits, no interlace
   chunk(out, "IHDR", ihdr);
-  chunk(out, "PLTE", std::string(image.palette.begin(), image.palette.end()));
+  if (!palette.empty()) chunk(out, "PLTE", palette);
   chunk(out, "IDAT", packed);
   chunk(out, "IEND", "");
   std::ofstream f(path, std::ios::binary);
   f.write(out.data(), std::streamsize(out.size()));
   return bool(f.flush());
 }
+}  // namespace
+
+bool writepng(const std::string &path, const IndexedImage &image) {
+  return write_file(path, image.w, image.h, 1, 3, image.pixels.data(),
+                    std::string(image.palette.begin(), image.palette.end()));
+}
+
+bool writepng_rgba(const std::string &path, int w, int h, const std::vector<uint8_t> &rgba) {
+  if (rgba.size() != size_t(w) * size_t(h) * 4) return false;
+  return write_file(path, w, h, 4, 6, rgba.data(), "");
+}
 
 bool readpng(const std::string &path, IndexedImage *image, std::string *error) {
-  std::string file = read_text(path);
+  std::ifstream f(path, std::ios::binary);
+  std::string file((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   const uint8_t *p = reinterpret_cast<const uint8_t *>(file.data());
   size_t n = file.size();
   if (n < 8 || std::memcmp(p, kSignature, 8) != 0) {

@@ -1,5 +1,6 @@
 // png.h — indexed-colour PNG files for the golden images: 8-bit palette
-// indexes with their palette, written and read back exactly.
+// indexes with their palette, written and read back exactly; and plain
+// RGBA ones, for the program's icons.
 #pragma once
 
 #include <cstdint>
@@ -13,5 +14,7 @@ struct IndexedImage {
 };
 
 bool writepng(const std::string &path, const IndexedImage &image);
+// w x h pixels of 8-bit red, green, blue and alpha, row by row.
+bool writepng_rgba(const std::string &path, int w, int h, const std::vector<uint8_t> &rgba);
 // Reads an 8-bit palette PNG (any filters, no interlace); error says why not.
 bool readpng(const std::string &path, IndexedImage *image, std::string *error);

@@ -1,0 +1,105 @@
+// glyphs.cpp — text in the two 12-pixel "Helvetica" fonts, regular and
+// bold: metrics and drawing from glyphs rendered once by whichever source
+// the build has (fonts.h).
+#include <algorithm>
+#include <cstdlib>
+
+#include "cv.h"
+#include "fonts.h"
+#include "surface.h"
+
+namespace {
+
+enum { REGULAR_CODE = 10, BOLD_CODE = 15 };
+
+struct Fonts {
+  Font font[2];  // 0 regular, 1 bold
+  bool loaded;
+  int code;      // code last passed to CVPsetfont
+  int inuse;     // 0 regular, 1 bold
+};
+
+Fonts fonts = {{}, false, REGULAR_CODE, 0};
+
+[[noreturn]] void no_font(void) {
+  CVerror(-1,
+          "No usable \"Helvetica\" or sans-serif font was found: install the package "
+          "xfonts-75dpi (or fonts-liberation) and fontconfig.\n");
+  std::exit(-1);  // a fatal error does not return
+}
+
+void load_fonts(void) {
+  FontFace faces[2];
+  if (!fonts_load(fonts.font, faces)) no_font();
+  fonts.loaded = true;
+}
+
+const Font &in_use(void) {
+  if (!fonts.loaded) load_fonts();
+  return fonts.font[fonts.inuse];
+}
+
+const Glyph &glyph_of(const Font &f, unsigned char c) {
+  return f.glyphs[(c >= FONT_FIRST && c <= FONT_LAST ? c : ' ') - FONT_FIRST];
+}
+
+}  // namespace
+
+void fonts_open(void) {
+  if (!fonts.loaded) load_fonts();
+  fonts.code = REGULAR_CODE;
+  fonts.inuse = 0;
+}
+
+void fonts_close(void) {
+  fonts.font[0] = Font{};
+  fonts.font[1] = Font{};
+  fonts.loaded = false;
+}
+
+void CVPsetfont(int f) {
+  fonts.code = f;
+  if (f == REGULAR_CODE) fonts.inuse = 0;
+  if (f == BOLD_CODE) fonts.inuse = 1;
+}
+
+int CVPgetfont(void) { return fonts.code; }
+
+int CVPfontascent(void) {
+  in_use();
+  return fonts.font[fonts.code == REGULAR_CODE ? 0 : 1].ascent;
+}
+
+int CVPtextwidth(const char *s) {
+  const Font &f = in_use();
+  int w = 0;
+  for (; s && *s; s++) w += glyph_of(f, static_cast<unsigned char>(*s)).advance;
+  return w;
+}
+
+void CVPtext(int x, int y, const char *s) {
+  const Font &f = in_use();
+  // The cell's top sits at y minus the ascent of the font the code names.
+  int baseline = y - CVPfontascent() + f.ascent;
+  uint8_t *pix = surface_pixels();
+  SurfaceRect c = surface_clip();
+  uint8_t color = uint8_t(surface_color());
+  long pen = x;
+  for (; s && *s; s++) {
+    const Glyph &g = glyph_of(f, static_cast<unsigned char>(*s));
+    long gx = pen + g.left, gy = long(baseline) - g.top;
+    for (int j = 0; j < g.h; j++) {
+      long py = gy + j;
+      if (py < c.y0 || py >= c.y1) continue;
+      for (int i = 0; i < g.w; i++) {
+        long px = gx + i;
+        if (px < c.x0 || px >= c.x1 || !g.bits[size_t(j) * g.w + i]) continue;
+        pix[py * SURFACE_W + px] = color;
+      }
+    }
+    long x0 = std::max<long>(gx, c.x0), x1 = std::min<long>(gx + g.w, c.x1);
+    long y0 = std::max<long>(gy, c.y0), y1 = std::min<long>(gy + g.h, c.y1);
+    if (x0 < x1 && y0 < y1) surface_mark_dirty(int(x0), int(y0), int(x1), int(y1));
+    pen += g.advance;
+  }
+}

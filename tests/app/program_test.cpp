@@ -16,9 +16,11 @@ struct ProgramRun {
   std::string out;
 };
 
-ProgramRun run_program(const char *path) {
+// Runs the program at path (quoted: the build may lie under a path with
+// spaces), after the words of launcher when given.
+ProgramRun run_program(const char *path, const std::string &launcher = "") {
   ProgramRun r{-1, ""};
-  FILE *p = popen((std::string(path) + " 2>/dev/null").c_str(), "r");
+  FILE *p = popen((launcher + "'" + path + "' 2>/dev/null").c_str(), "r");
   if (!p) return r;
   char buf[512];
   size_t n;
@@ -55,8 +57,8 @@ TEST(Program, UnwritableActivityLogStopsAtOnce) {
 // (within the minute it is given), instead of running where nobody sees it.
 TEST(Program, WithoutADisplayItSaysSoAndEnds) {
   enter_shipped_program_dir("relocan-app-");
-  ProgramRun r = run_program("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 " RELOCAN_BINARY_DIR
-                             "/app/relocan");
+  ProgramRun r = run_program(RELOCAN_BINARY_DIR "/app/relocan",
+                             "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 ");
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(r.out.rfind("Can't open the display: ", 0), 0u) << r.out;
   EXPECT_NE(read_text("error.log").find("Can't open the display: "), std::string::npos);

@@ -3,8 +3,9 @@
 # are missing. Usage: deps.sh run|test|web
 #   run   the desktop program
 #   test  everything test.sh builds and runs; the browser version's packages
-#         (emscripten, chromium) are wanted, not needed: where they cannot be
-#         installed its tests report themselves skipped
+#         (emscripten, chromium) and npm (for the data rebuild check) are
+#         wanted, not needed: where they cannot be installed the tests that
+#         use them report themselves skipped
 #   web   the browser version and the server of web/serve.sh
 set -euo pipefail
 mode=${1:-run}
@@ -18,6 +19,8 @@ case $mode in
     ;;
   web) need=(cmake make emscripten nodejs) ;;
 esac
+# Some nodejs packages bring npm with them, Debian's does not.
+if [ "$mode" = test ] && ! command -v npm >/dev/null 2>&1; then want+=(npm); fi
 missing() {
   local p
   for p in "$@"; do
@@ -36,21 +39,12 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 1
   fi
   if [ ${#wanted[@]} -gt 0 ]; then
-    echo "The browser version's tests will be skipped; for them install:" >&2
+    echo "Some tests will be skipped (the browser version's, the data rebuild check); for them install:" >&2
     echo "  sudo apt-get install ${wanted[*]}" >&2
   fi
 elif [ $((${#needed[@]} + ${#wanted[@]})) -gt 0 ]; then
   apt-get update -qq
   [ ${#needed[@]} -eq 0 ] || install "${needed[@]}"
   [ ${#wanted[@]} -eq 0 ] || install "${wanted[@]}" ||
-    echo "deps.sh: ${wanted[*]} could not be installed; the browser version's tests will be skipped" >&2
-fi
-# Some nodejs packages bring npm with them, Debian's does not.
-if [ "$mode" = test ] && ! command -v npm >/dev/null 2>&1; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "Relocan's tests need npm: sudo apt-get install npm" >&2
-    exit 1
-  fi
-  apt-get update -qq
-  install npm
+    echo "deps.sh: ${wanted[*]} could not be installed; the tests that need them will be skipped" >&2
 fi

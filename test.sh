@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# Builds and runs every test: once with warnings as errors, once more with the
-# address and undefined-behaviour sanitizers.
+# Builds and runs every test: once with warnings as errors (and the
+# benchmarks, built so that they keep building), once more with the address
+# and undefined-behaviour sanitizers, without the tests labelled
+# no_sanitizers, which have nothing for them to find.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 bash "$top/deps.sh" test
 jobs=$(nproc)
-run_build() {
-  local dir=$1; shift
-  cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRELOCAN_WERROR=ON -DRELOCAN_BENCH=ON "$@"
-  cmake --build "$dir" -j"$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300
+build() {  # build DIR CMAKE-OPTIONS...
+  cmake -S "$top" -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRELOCAN_WERROR=ON "${@:2}"
+  cmake --build "$1" -j"$jobs"
 }
-run_build "$top/build-test"
-run_build "$top/build-asan" -DRELOCAN_SANITIZE=ON
+check() {  # check DIR CTEST-OPTIONS...
+  ctest --test-dir "$1" --output-on-failure -j"$jobs" --timeout 300 "${@:2}"
+}
+build "$top/build-test" -DRELOCAN_BENCH=ON
+check "$top/build-test"
+build "$top/build-asan" -DRELOCAN_SANITIZE=ON -DRELOCAN_BENCH=OFF
+check "$top/build-asan" -LE no_sanitizers

@@ -1,11 +1,9 @@
 // The projection model and a decade load from the shipped data sets.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
+#include "../tests/test_files.h"
 #include "app.h"
 
 namespace {
@@ -14,11 +12,7 @@ namespace {
 void enter_shipped_data() {
   static bool done = false;
   if (done) return;
-  std::string dir = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/relocan-bench-XXXXXX";
-  if (!mkdtemp(dir.data()) || chdir(dir.c_str()) != 0) abort();
-  std::ifstream in(RELOCAN_DATA_DIR "/relocan.rcf");
-  std::string rcf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::ofstream("relocan.rcf") << rcf << "\ndatapath= " RELOCAN_DATA_DIR "/\n";
+  enter_shipped_program_dir("relocan-bench-");
   read_configuration_file();
   data_year = projection_year = 1980;
   load_state_names();

@@ -4,10 +4,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "../tests/test_files.h"
 #include "cv.h"
 
 namespace {
@@ -42,20 +41,10 @@ std::string interface() {
 }
 
 int dragwindow = -1;
-std::string workdir;  // holds the interface file and error.log, removed at exit
-
-void removeworkdir() {
-  std::error_code ec;
-  std::filesystem::remove_all(workdir, ec);
-}
-
 void setup() {
   if (dragwindow >= 0) return;
-  workdir = (std::filesystem::temp_directory_path() / "relocan-runtime-bench-XXXXXX").string();
-  if (mkdtemp(workdir.data()) == nullptr) std::abort();
-  std::atexit(removeworkdir);
-  std::filesystem::current_path(workdir);
-  std::ofstream("bench.cvi") << interface();
+  enter_new_temp_dir("relocan-runtime-bench-");  // the interface file and error.log
+  write_text("bench.cvi", interface());
   CVsetcommands(commands, int(sizeof commands / sizeof commands[0]));
   CVinterfaceinit("bench", "bench.cvi", BSTORE, "w", 16, nullptr, nullptr, nullptr, 0);
   dragwindow = getname(Win, sizeof(CVwindow), nWin, "drags", "window");

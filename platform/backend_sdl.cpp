@@ -171,6 +171,9 @@ void CVPcreatewindow(const char *title, void *, void *, int) {
   // On X11 an accelerated framebuffer goes through OpenGL, which costs ten
   // times as much per present as the plain one.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // A real display or none: without one SDL would fall back to drawing
+  // nowhere and the program would run unseen. SDL_VIDEODRIVER still wins.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
   // Before SDL starts, so that SDL's own handler passes errors on to ours.
   if (!sdl.xerror) sdl.xerror = XSetErrorHandler(on_x_error);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) CVerror(-1, "Can't open the display: %s\n", SDL_GetError());

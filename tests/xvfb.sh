@@ -22,16 +22,51 @@ x_session_end() {
 # start_xvfb WORKDIR [SCREEN]: starts Xvfb on a free display (it picks the
 # number and writes it out) with SCREEN as its size (1024x768x24 unless
 # given), exports DISPLAY and sets xvfb_pid; calls fail on error.
+# The server must not reset when its last client leaves: servers starting
+# elsewhere probe the display numbers in use, and a reset set off by such a
+# probe drops a program that connects at that moment.
 # LSAN_OPTIONS gets the suppressions for leaks inside the system libraries SDL
 # starts, which are not ours.
 start_xvfb() {
   local work=$1 screen=${2:-1024x768x24}
   exec 3> "$work/display"
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp > "$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset > "$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=:$(head -n1 "$work/display")
   export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/platform/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+}
+
+# Waiting for what the program shows: each condition is polled until it holds
+# or its deadline passes, never slept for.
+deadline=30   # seconds for any one condition
+
+# wait_for WHAT COMMAND...: polls COMMAND until it succeeds; calls fail when
+# the program under test ($child_pid) ends first or after $deadline seconds.
+# COMMAND may set why to say what it saw last.
+wait_for() {
+  local what=$1 end=$((SECONDS + deadline))
+  shift
+  why=
+  until "$@"; do
+    [ -z "$child_pid" ] || kill -0 "$child_pid" 2> /dev/null || "$@" || fail "the program ended before $what"
+    [ "$SECONDS" -lt "$end" ] || fail "no $what after $deadline s${why:+ ($why)}"
+    sleep 0.05
+  done
+}
+# Conditions for wait_for. find_window sets wid to the window titled Relocan.
+find_window() { wid=$(xdotool search --name '^Relocan$' | head -n1); [ -n "$wid" ]; }
+program_ended() { ! kill -0 "$child_pid" 2> /dev/null; }
+# shoot: the window $wid as it is now, in $work/screen.png.
+shoot() { import -window "$wid" "$work/screen.png"; }
+# pixel_is "X Y" COLOUR: one pixel of the window, as ImageMagick names it.
+pixel_is() {
+  local x y seen
+  read -r x y <<< "$1"
+  shoot
+  seen=$(convert "$work/screen.png" -format "%[pixel:p{$x,$y}]" info:)
+  why="$seen at ($x, $y)"
+  [ "$seen" = "$2" ]
 }

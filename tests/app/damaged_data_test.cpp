@@ -39,7 +39,7 @@ TEST(DamagedData, AGrowthWithoutAValueCarriesNoPopulation) {
 // migrants to another 650 times over; the net figures stop at the ends of
 // their range instead of overflowing.
 TEST(DamagedData, RepeatedMigrationCodesHoldNetMigrationInRange) {
-  enter_temp_dir();
+  enter_new_temp_dir("relocan-app-");
   FixtureData fx;
   // Rows and columns 0..25 are code 1, 26..50 code 2 (records 0 and 1).
   std::string order;
@@ -49,7 +49,7 @@ TEST(DamagedData, RepeatedMigrationCodesHoldNetMigrationInRange) {
   fx.write(1980);
   std::string text = fx.migration_text(1980, fx.checksum());
   size_t from = text.find("tamrof\n") + 7, to = text.find("\nendformat");
-  write_file("ST_MIG78.DAT", text.replace(from, to - from, order));
+  write_text("ST_MIG78.DAT", text.replace(from, to - from, order));
   read_configuration_file();
   data_year = projection_year = 1980;
   load_state_names();

@@ -13,8 +13,6 @@
 
 namespace {
 
-const std::string banner = "Corvana Interface Handler Library Version 2.0.6\n";
-
 void load_everything() {
   read_configuration_file();
   data_year = defaultyear;
@@ -30,46 +28,72 @@ std::string replace(std::string s, const std::string &from, const std::string &t
 }
 
 void edit(const std::string &file, const std::string &from, const std::string &to) {
-  write_file(file, replace(read_file(file), from, to));
+  write_text(file, replace(read_text(file), from, to));
 }
 
 // Keeps the first n lines of a file.
 void keep_lines(const std::string &file, int n) {
-  std::string text = read_file(file);
+  std::string text = read_text(file);
   size_t at = 0;
   for (int k = 0; k < n; k++) at = text.find('\n', at) + 1;
-  write_file(file, text.substr(0, at));
+  write_text(file, text.substr(0, at));
 }
 
 // Cuts a file just before the last occurrence of a piece of text.
 void cut_before_last(const std::string &file, const std::string &piece) {
-  std::string text = read_file(file);
-  write_file(file, text.substr(0, text.rfind(piece)));
+  std::string text = read_text(file);
+  write_text(file, text.substr(0, text.rfind(piece)));
 }
 
 const std::string no_integer = "Unexpected error in CVrdinteger\n";
 
-TEST(DataSets, DecadeFilesAreNamedFromTheYear) {
-  struct Case {
+// All four decades' files side by side, each with figures of its own: a
+// decade reads its own, and its migration table from the file named here.
+TEST(DataSets, EachDecadeReadsTheFilesOfItsYear) {
+  const struct {
     int year;
     const char *mig;
   } cases[] = {{1960, "ST_MIG56.DAT"}, {1970, "ST_MIG67.DAT"}, {1980, "ST_MIG78.DAT"}, {1990, "ST_MIG89.DAT"}};
-  for (const Case &c : cases) {
-    enter_temp_dir();
-    FixtureData fx;
-    fx.defaultyear = c.year;
-    fx.write(c.year);
-    EXPECT_EQ(read_file(c.mig).substr(0, 16), "database= ST_MIG");
-    load_everything();
-    EXPECT_EQ(data_year, c.year);
-    EXPECT_EQ(states[0].base_pop, 10000);
-    EXPECT_EQ(states[50].base_pop, 60000);
+  enter_new_temp_dir("relocan-app-");
+  FixtureData fx;
+  fx.imm[0] = {100, 200, 300, 400};  // persons: 1 to 4 hundreds by decade
+  for (int d = 0; d < 4; d++) {
+    fx.pops[0] = 1000 + d;        // hundreds
+    fx.rates[0] = d;              // per thousand a year
+    fx.mig[0][1] = 100 * (d + 1); // persons
+    fx.write(cases[d].year);
+  }
+  read_configuration_file();
+  load_state_names();
+  auto load_year = [](int year) {
+    data_year = projection_year = year;
+    load_decade();
+  };
+  for (int d = 0; d < 4; d++) {
+    SCOPED_TRACE(cases[d].year);
+    load_year(cases[d].year);
+    EXPECT_EQ(states[0].base_pop, 10000 + 10 * d);
+    EXPECT_DOUBLE_EQ(states[0].growth, 1 + d / 1000.0);
+    EXPECT_EQ(migration_table[0][1], d + 1);
+    EXPECT_EQ(states[0].net_immigration, d + 1);
     EXPECT_EQ(states[50].seats, 0);
+  }
+  // Without that one file the decade cannot load; the next one still does.
+  for (int d = 0; d < 4; d++) {
+    SCOPED_TRACE(cases[d].year);
+    ASSERT_EQ(remove(cases[d].mig), 0);
+    EXPECT_EXIT(load_year(cases[d].year), testing::ExitedWithCode(255), "");
+    EXPECT_EQ(read_text("error.log"),
+              error_log_banner + "Unable to open migration database for year: " + std::to_string(cases[d].year));
+    if (d < 3) {
+      load_year(cases[d + 1].year);
+      EXPECT_EQ(migration_table[0][1], d + 2);
+    }
   }
 }
 
 TEST(DataSets, NamesCodesAndLabelsFillTheRecords) {
-  enter_temp_dir();
+  enter_new_temp_dir("relocan-app-");
   FixtureData fx;
   fx.codes[0] = 56;
   fx.names[1] = "New Hampshire";
@@ -85,7 +109,7 @@ TEST(DataSets, NamesCodesAndLabelsFillTheRecords) {
 }
 
 TEST(DataSets, MigrationValuesRoundToHundredsAndNetToZero) {
-  enter_temp_dir();
+  enter_new_temp_dir("relocan-app-");
   FixtureData fx;
   fx.mig[0][1] = 149;   // 1
   fx.mig[0][2] = 150;   // 2
@@ -107,7 +131,7 @@ TEST(DataSets, MigrationValuesRoundToHundredsAndNetToZero) {
 }
 
 TEST(DataSets, ChecksumIsAnInt32Sum) {
-  enter_temp_dir();
+  enter_new_temp_dir("relocan-app-");
   FixtureData fx;
   fx.mig[1][2] = 2000000000;
   fx.mig[2][1] = 2000000000;  // the sum wraps past 2^31
@@ -118,7 +142,7 @@ TEST(DataSets, ChecksumIsAnInt32Sum) {
 }
 
 TEST(DataSets, CarriageReturnLineEndsAreAccepted) {
-  enter_temp_dir();
+  enter_new_temp_dir("relocan-app-");
   FixtureData fx;
   fx.mig[0][1] = 500;
   fx.write(1980);
@@ -128,13 +152,13 @@ TEST(DataSets, CarriageReturnLineEndsAreAccepted) {
     if (ch == '\n') ch = '\r';
   text = replace(text, "\rformat= migtable", "\r\rformat= migtable");
   text = replace(text, "\rchecksum=", "\r\rchecksum=");
-  write_file("ST_MIG78.DAT", text);
+  write_text("ST_MIG78.DAT", text);
   load_everything();
   EXPECT_EQ(migration_table[0][1], 5);
 }
 
 TEST(DataSets, GrowthAndImmigrationOfTheDecade) {
-  enter_temp_dir();
+  enter_new_temp_dir("relocan-app-");
   FixtureData fx;
   fx.rates[2] = 12.5;
   fx.imm[4] = {100, 200, 349, 400};
@@ -163,7 +187,7 @@ TEST(Configuration, DefaultsAndValues) {
       {"getname= yes\n", true, 1980, 0, 0},
   };
   for (const Case &c : cases) {
-    enter_temp_dir();
+    enter_new_temp_dir("relocan-app-");
     FixtureData fx;
     fx.write_defaultyear = c.defaultyear;
     fx.rcf_extra = c.extra;
@@ -193,13 +217,22 @@ class LoadFailure : public testing::TestWithParam<Failure> {};
 
 TEST_P(LoadFailure, IsFatalWithItsMessage) {
   const Failure &f = GetParam();
-  enter_temp_dir();
+  enter_new_temp_dir("relocan-app-");
   FixtureData fx;
   if (f.before) f.before(fx);
   fx.write(1980);
   if (f.after) f.after();
-  EXPECT_EXIT(load_everything(), testing::ExitedWithCode(255), "");
-  EXPECT_EQ(read_file("error.log"), banner + f.log);
+  EXPECT_EXIT(
+      {
+        if (!std::freopen("stdout.txt", "w", stdout)) std::abort();
+        load_everything();
+      },
+      testing::ExitedWithCode(255), "");
+  EXPECT_EQ(read_text("error.log"), error_log_banner + f.log);
+  // Only the fatal message, which is the log's last line in every case here,
+  // is repeated on standard output.
+  size_t last = f.log.rfind('\n', f.log.size() - 2);
+  EXPECT_EQ(read_text("stdout.txt"), last == std::string::npos ? f.log : f.log.substr(last + 1));
 }
 
 const Failure failures[] = {
@@ -228,13 +261,13 @@ const Failure failures[] = {
     {"no_growth", nullptr, [] { remove("80GRO.DAT"); }, "Unable to open state growth rate file for 1980.\n"},
     {"growth_count", nullptr, [] { edit("80GRO.DAT", "code rate", "code rate extra"); },
      "Error while reading state growth rates.\n"},
-    {"growth_no_keyword", nullptr, [] { write_file("80GRO.DAT", "database= 80GrowthRates\n"); },
+    {"growth_no_keyword", nullptr, [] { write_text("80GRO.DAT", "database= 80GrowthRates\n"); },
      "Error while reading state growth rates.\n"},
     {"no_migration", nullptr, [] { remove("ST_MIG78.DAT"); }, "Unable to open migration database for year: 1980"},
     {"checksum", nullptr,
      [] {
        FixtureData fx;
-       write_file("ST_MIG78.DAT", fx.migration_text(1980, fx.checksum() + 1));
+       write_text("ST_MIG78.DAT", fx.migration_text(1980, fx.checksum() + 1));
      },
      "Checksums don't match in 1980 migration database.\nError while reading migrations for year: 1980"},
     {"endformat", nullptr, [] { edit("ST_MIG78.DAT", "endformat", "endfrmat"); },
@@ -243,7 +276,7 @@ const Failure failures[] = {
      "Bad # of format words in migration database:2\nError while reading migrations for year: 1980"},
     {"migration_unknown", nullptr, [] { edit("ST_MIG78.DAT", "checksum=", "total="); },
      "Unknown error in 1980 migration database.\nError while reading migrations for year: 1980"},
-    {"migration_format_eof", nullptr, [] { write_file("ST_MIG78.DAT", "database= ST_MIG80\nformat= fipscode"); },
+    {"migration_format_eof", nullptr, [] { write_text("ST_MIG78.DAT", "database= ST_MIG80\nformat= fipscode"); },
      "Unexepected EOF while reading format keywords\nCan't read format in migration database.\n|format=|\n"
      "Error while reading migrations for year: 1980"},
     {"no_immigration", nullptr, [] { remove("IMMIG.DAT"); }, "Unable to open immigration database.\n"},
@@ -286,31 +319,30 @@ INSTANTIATE_TEST_SUITE_P(All, LoadFailure, testing::ValuesIn(failures),
 // What a teacher met: the shipped 1980 state data cut in half loaded as
 // populations of 0.
 TEST(DataSets, ShippedStateDataCutInHalfIsFatal) {
-  std::string dir = enter_temp_dir();
-  for (const auto &e : std::filesystem::directory_iterator(RELOCAN_DATA_DIR))
+  std::string dir = enter_new_temp_dir("relocan-app-");
+  for (const auto &e : std::filesystem::directory_iterator(data_dir()))
     if (e.is_regular_file()) std::filesystem::copy_file(e.path(), dir + "/" + e.path().filename().string());
-  std::string text = read_file("STDATA80");
-  write_file("STDATA80", text.substr(0, text.size() / 2));
+  std::string text = read_text("STDATA80");
+  write_text("STDATA80", text.substr(0, text.size() / 2));
   EXPECT_EXIT(load_everything(), testing::ExitedWithCode(255), "");
-  std::string log = read_file("error.log");
+  std::string log = read_text("error.log");
   const std::string fatal = "Error while reading STATE_DATA.\n";
   ASSERT_GE(log.size(), fatal.size());
   EXPECT_EQ(log.substr(log.size() - fatal.size()), fatal);
-  EXPECT_LE(log.size(), banner.size() + no_integer.size() + fatal.size()) << log;
-  std::filesystem::remove_all(dir);
+  EXPECT_LE(log.size(), error_log_banner.size() + no_integer.size() + fatal.size()) << log;
 }
 
 TEST(StatesMap, MissingOrBrokenMapIsFatal) {
-  enter_temp_dir();
+  enter_new_temp_dir("relocan-app-");
   FixtureData fx;
   fx.write(1980);
   read_configuration_file();
   EXPECT_EXIT(load_states_map(), testing::ExitedWithCode(255), "");
-  EXPECT_EQ(read_file("error.log"), banner + "Unable to open states map.\n");
+  EXPECT_EQ(read_text("error.log"), error_log_banner + "Unable to open states map.\n");
   remove("error.log");
-  write_file("MAP.RUN", std::string("RUN\x80\x01\x00\x01\x00\x00\x00\x02\x00\x01\x07", 14));
+  write_text("MAP.RUN", std::string("RUN\x80\x01\x00\x01\x00\x00\x00\x02\x00\x01\x07", 14));
   EXPECT_EXIT(load_states_map(), testing::ExitedWithCode(255), "");
-  EXPECT_EQ(read_file("error.log"), banner + "Unable to initialize map.\n");
+  EXPECT_EQ(read_text("error.log"), error_log_banner + "Unable to initialize map.\n");
 }
 
 // A map too large for memory: the address space is limited in the child so
@@ -326,37 +358,37 @@ void load_map_in_little_memory() {
 #endif
 
 TEST(StatesMap, MissingMapKeyIsAMissingMap) {
-  enter_temp_dir();
+  enter_new_temp_dir("relocan-app-");
   FixtureData fx;
   fx.write(1980);
   edit("relocan.rcf", "statesmap= MAP.RUN\n", "");
   read_configuration_file();
   EXPECT_EXIT(load_states_map(), testing::ExitedWithCode(255), "");
-  EXPECT_EQ(read_file("error.log"), banner + "Unable to open states map.\n");
+  EXPECT_EQ(read_text("error.log"), error_log_banner + "Unable to open states map.\n");
 }
 
 TEST(StatesMap, MapTooLargeForMemory) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "address space limits conflict with the sanitizer";
 #else
-  enter_temp_dir();
+  enter_new_temp_dir("relocan-app-");
   FixtureData fx;
   fx.write(1980);
   read_configuration_file();
-  write_file("MAP.RUN", "RUN\x88");
+  write_text("MAP.RUN", "RUN\x88");
   ASSERT_EQ(truncate("MAP.RUN", 1L << 32), 0);  // sparse: takes no disk space
   EXPECT_EXIT(load_map_in_little_memory(), testing::ExitedWithCode(255), "");
-  EXPECT_EQ(read_file("error.log"), banner + "Unable to allocate space for map.\n");
+  EXPECT_EQ(read_text("error.log"), error_log_banner + "Unable to allocate space for map.\n");
 #endif
 }
 
 TEST(StatesMap, LoadsAPicture) {
-  enter_temp_dir();
+  enter_new_temp_dir("relocan-app-");
   FixtureData fx;
   fx.write(1980);
   read_configuration_file();
   // 1 row of 3 columns, type 0x88: a run of 2 of value 7, 1 of value 9.
-  write_file("MAP.RUN", std::string("RUN\x88\x01\x00\x03\x00\x00\x00\x04\x00\x02\x07\x01\x09", 16));
+  write_text("MAP.RUN", std::string("RUN\x88\x01\x00\x03\x00\x00\x00\x04\x00\x02\x07\x01\x09", 16));
   load_states_map();
   uint16_t row[4];
   CVgetpicturerow(&states_map, 0, 0, row, 4);

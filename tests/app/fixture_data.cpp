@@ -1,31 +1,8 @@
 #include "fixture_data.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 
-std::string enter_temp_dir() {
-  const char *base = getenv("TMPDIR");
-  std::string tmpl = std::string(base && *base ? base : "/tmp") + "/relocan-test-XXXXXX";
-  if (!mkdtemp(tmpl.data())) abort();
-  if (chdir(tmpl.c_str()) != 0) abort();
-  return tmpl;
-}
-
-void write_file(const std::string &path, const std::string &text) {
-  std::ofstream f(path, std::ios::binary);
-  f << text;
-}
-
-std::string read_file(const std::string &path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+#include "test_files.h"
 
 FixtureData::FixtureData() {
   for (int k = 0; k < 51; k++) {
@@ -67,30 +44,30 @@ void FixtureData::write(int year) const {
       << "getname= false\n";
   if (write_defaultyear) rcf << "defaultyear= " << defaultyear << "\n";
   rcf << rcf_extra;
-  write_file("relocan.rcf", rcf.str());
+  write_text("relocan.rcf", rcf.str());
 
   std::ostringstream n;
   n << "# test names\ndatabase= STATE_NAMES\nformat= index name color labelx labely tamrof\n";
   for (int k = 0; k < 51; k++) n << codes[k] << "\t" << names[k] << "\tgray\t" << k << " " << 2 * k << "\n";
-  write_file("NAMES.DAT", n.str());
+  write_text("NAMES.DAT", n.str());
 
   std::ostringstream p;
   p << "database= STATE_DATA" << yy << "\nformat= index name pop tamrof\n";
   for (int k = 0; k < 51; k++) p << codes[k] << "\t" << names[k] << "\t" << pops[k] << "\n";
-  write_file("POP" + std::to_string(yy), p.str());
+  write_text("POP" + std::to_string(yy), p.str());
 
   std::ostringstream g;
   g << "database= " << yy << "GrowthRates\nformat= code rate tamrof\n";
   for (int c = 1; c <= 56; c++) g << c << " " << (c <= 51 ? rates[c - 1] : 99.0) << "\n";
-  write_file(std::to_string(yy) + "GRO.DAT", g.str());
+  write_text(std::to_string(yy) + "GRO.DAT", g.str());
 
   int d = yy / 10;
-  write_file("ST_MIG" + std::to_string(d - 1) + std::to_string(d) + ".DAT",
+  write_text("ST_MIG" + std::to_string(d - 1) + std::to_string(d) + ".DAT",
              migration_text(year, checksum()));
 
   std::ostringstream im;
   im << "database= STATE_IMM\nformat= code i60 i70 i80 i90 tamrof\n";
   for (int k = 0; k < 51; k++)
     im << codes[k] << " " << imm[k][0] << " " << imm[k][1] << " " << imm[k][2] << " " << imm[k][3] << "\n";
-  write_file("IMMIG.DAT", im.str());
+  write_text("IMMIG.DAT", im.str());
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "test_files.h"
+
 struct FixtureData {
   // 51 records: codes 1..51, populations (file unit: hundreds) 1000 + 100 k.
   std::vector<int> codes;
@@ -23,8 +25,3 @@ struct FixtureData {
   void write(int year) const;
   std::string migration_text(int year, long checksum_value) const;
 };
-
-// Makes and enters a fresh temporary directory; returns its path.
-std::string enter_temp_dir();
-void write_file(const std::string &path, const std::string &text);
-std::string read_file(const std::string &path);

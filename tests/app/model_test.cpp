@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -90,44 +91,43 @@ TEST(Model, ZeroBasePopulationDoesNotDivideByZero) {
 }
 
 TEST(Model, OverflowIsReportedAndHeld) {
-  enter_temp_dir();
+  enter_new_temp_dir("relocan-app-");
   flat_records(1000);
   strcpy(states[9].name, "Bigland");
   states[9].base_pop = 2000000000;
   states[9].growth = 1.1;
   project_population(states, 10);
   EXPECT_EQ(states[9].cur_pop, 2147483647);
-  std::string log = read_file("error.log");
+  std::string log = read_text("error.log");
   EXPECT_NE(log.find("Bigland population too big.\n"), std::string::npos) << log;
   EXPECT_EQ(seat_total(), 435);
 }
 
-TEST(Model, EqualPopulationsGiveEightOrNineSeats) {
+// 435 seats over 50 equal states: 8 each and 35 left for a ninth. Which 35
+// the heap's tie rules decide (a parent stays above equal children, and of
+// two equal children the left one rises). Every priority starts equal, so
+// building the heap moves nothing; each taken root gets a lower priority
+// and sinks, trading places with the child still above it (the left one
+// when both are). The first round takes records 0, 1, 3, 7, 15, 31, 32, 16,
+// 33, 34, 8, 17, ... as worked by hand on the 50 heap positions; the set
+// comes from playing the rules through all 385 picks with a model of them
+// written apart from the program.
+TEST(Model, EqualPopulationsGiveTheNinthSeatByTheHeapsTieRules) {
   flat_records(5000);
   states[50].seats = 0;
   project_population(states, 0);
-  int nine = 0, eight = 0;
-  for (int i = 0; i < 50; i++) {
-    nine += states[i].seats == 9;
-    eight += states[i].seats == 8;
-  }
-  EXPECT_EQ(nine, 35);
-  EXPECT_EQ(eight, 15);
+  const std::set<int> ninth = {0,  1,  2,  3,  7,  8,  9,  10, 13, 15, 16, 17, 18, 20, 22, 24, 25, 27,
+                               29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 44, 45, 48};
+  ASSERT_EQ(ninth.size(), 35u);
+  for (int i = 0; i < 50; i++) EXPECT_EQ(states[i].seats, ninth.count(i) ? 9 : 8) << "record " << i;
   EXPECT_EQ(states[50].seats, 0);
   EXPECT_EQ(seat_total(), 435);
-  // The heap's tie rules decide which states get the ninth seat: with every
-  // priority equal, each round takes the root and sinks it to the bottom of
-  // its path, so the pattern is fixed and repeatable.
-  int first[50];
-  for (int i = 0; i < 50; i++) first[i] = states[i].seats;
-  project_population(states, 0);
-  for (int i = 0; i < 50; i++) EXPECT_EQ(states[i].seats, first[i]);
 }
 
 // The official apportionment populations of each census give exactly the
 // seats the House was apportioned after it.
 TEST(Model, ReproducesTheOfficialApportionments) {
-  std::ifstream f(RELOCAN_DATA_DIR "/sources/apportionment.tsv");
+  std::ifstream f(data_dir() + "/sources/apportionment.tsv");
   ASSERT_TRUE(f) << "data/sources/apportionment.tsv missing";
   std::string line;
   std::getline(f, line);

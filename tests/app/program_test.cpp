@@ -16,9 +16,11 @@ struct ProgramRun {
   std::string out;
 };
 
-ProgramRun run_program(const char *path) {
+// Runs the program at path (quoted: the build may lie under a path with
+// spaces), after the words of launcher when given.
+ProgramRun run_program(const char *path, const std::string &launcher = "") {
   ProgramRun r{-1, ""};
-  FILE *p = popen((std::string(path) + " 2>/dev/null").c_str(), "r");
+  FILE *p = popen((launcher + "'" + path + "' 2>/dev/null").c_str(), "r");
   if (!p) return r;
   char buf[512];
   size_t n;
@@ -28,18 +30,21 @@ ProgramRun run_program(const char *path) {
   return r;
 }
 
+// The program and the report alike, started where there is no relocan.rcf.
 TEST(Program, MissingConfigurationIsReported) {
-  enter_temp_dir();
-  ProgramRun r = run_program(RELOCAN_BINARY_DIR "/app/relocan");
-  EXPECT_EQ(r.status, 255);
-  EXPECT_EQ(r.out, "Unable to open configuration file.\n");
-  EXPECT_EQ(read_file("error.log"),
-            "Corvana Interface Handler Library Version 2.0.6\nUnable to open configuration file.\n");
-  EXPECT_EQ(read_file("output.log"), "");
+  for (const char *program : {RELOCAN_BINARY_DIR "/app/relocan", RELOCAN_BINARY_DIR "/app/relocan-report"}) {
+    SCOPED_TRACE(program);
+    enter_new_temp_dir("relocan-app-");
+    ProgramRun r = run_program(program);
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out, "Unable to open configuration file.\n");
+    EXPECT_EQ(read_text("error.log"), error_log_banner + "Unable to open configuration file.\n");
+    EXPECT_EQ(read_text("output.log"), "");
+  }
 }
 
 TEST(Program, UnwritableActivityLogStopsAtOnce) {
-  enter_temp_dir();
+  enter_new_temp_dir("relocan-app-");
   ASSERT_EQ(mkdir("output.log", 0755), 0);  // cannot be opened as a file
   ProgramRun r = run_program(RELOCAN_BINARY_DIR "/app/relocan");
   EXPECT_EQ(r.status, 255);
@@ -48,11 +53,15 @@ TEST(Program, UnwritableActivityLogStopsAtOnce) {
   EXPECT_NE(stat("error.log", &st), 0) << "nothing else is started";
 }
 
-TEST(Program, ReportWithoutConfiguration) {
-  enter_temp_dir();
-  ProgramRun r = run_program(RELOCAN_BINARY_DIR "/app/relocan-report");
+// The real window needs a display: without one the program says so and ends
+// (within the minute it is given), instead of running where nobody sees it.
+TEST(Program, WithoutADisplayItSaysSoAndEnds) {
+  enter_shipped_program_dir("relocan-app-");
+  ProgramRun r = run_program(RELOCAN_BINARY_DIR "/app/relocan",
+                             "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 ");
   EXPECT_EQ(r.status, 255);
-  EXPECT_EQ(r.out, "Unable to open configuration file.\n");
+  EXPECT_EQ(r.out.rfind("Can't open the display: ", 0), 0u) << r.out;
+  EXPECT_NE(read_text("error.log").find("Can't open the display: "), std::string::npos);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ ReportRun run_report(std::vector<const char *> args) {
 
 // The source tables by FIPS code, read here rather than through the tools.
 std::map<int, std::map<std::string, std::string>> read_tsv(const std::string &name) {
-  std::ifstream in(RELOCAN_DATA_DIR "/sources/" + name);
+  std::ifstream in(data_dir() + "/sources/" + name);
   auto split = [](const std::string &line) {
     std::vector<std::string> cells;
     std::istringstream ss(line);
@@ -134,7 +134,7 @@ Comparison check_shipped(int decade, int year) {
 }
 
 TEST(ReportCensus, ShippedProjectionsBesideLaterCensuses) {
-  ASSERT_EQ(chdir(RELOCAN_DATA_DIR), 0);
+  enter_shipped_program_dir("relocan-app-");
   // Each decade is calibrated onto the next census.
   for (int d : {1960, 1970, 1980, 1990}) {
     Comparison c = check_shipped(d, d + 10);
@@ -151,7 +151,7 @@ TEST(ReportCensus, ShippedProjectionsBesideLaterCensuses) {
 }
 
 TEST(ReportCensus, OtherYearsKeepFiveColumns) {
-  ASSERT_EQ(chdir(RELOCAN_DATA_DIR), 0);
+  enter_shipped_program_dir("relocan-app-");
   // Not a census year; the decade itself; a census before the decade.
   const std::vector<std::vector<const char *>> cases = {
       {"--decade", "1960", "--year", "1985"}, {"--decade", "1980", "--year", "1980"},
@@ -175,21 +175,21 @@ void report_to_null(std::vector<const char *> args) {
 }
 
 TEST(ReportCensus, MissingOrShortCensusFileIsFatal) {
-  enter_temp_dir();
+  enter_new_temp_dir("relocan-app-");
   FixtureData fx;
   fx.write(1980);
   EXPECT_EXIT(report_to_null({"--year", "1990"}), testing::ExitedWithCode(255), "");
-  EXPECT_EQ(read_file("error.log"),
-            "Corvana Interface Handler Library Version 2.0.6\nUnable to open census database.\n");
+  EXPECT_EQ(read_text("error.log"),
+            error_log_banner + "Unable to open census database.\n");
   remove("error.log");
   // Two records of 51.
-  write_file("CENSUS.DAT",
+  write_text("CENSUS.DAT",
              "database= CENSUS_RECORD\nformat= index pop1960 seats1960 pop1970 seats1970 pop1980 "
              "seats1980 pop1990 seats1990 pop2000 seats2000 tamrof\n"
              "1 1 1 1 1 1 1 1 1 1 1\n2 1 1 1 1 1 1 1 1 1 1\n");
   EXPECT_EXIT(report_to_null({"--year", "1990"}), testing::ExitedWithCode(255), "");
-  EXPECT_EQ(read_file("error.log"),
-            "Corvana Interface Handler Library Version 2.0.6\nUnexpected error in CVrdinteger\n"
+  EXPECT_EQ(read_text("error.log"),
+            error_log_banner + "Unexpected error in CVrdinteger\n"
             "Only 2 states in census database.\n"
             "Error while reading census database.\n");
 }

@@ -33,7 +33,7 @@ std::vector<std::string> lines_of(const std::string &text) {
 }
 
 TEST(Report, PrintsEveryRecordInPersons) {
-  enter_temp_dir();
+  enter_new_temp_dir("relocan-app-");
   FixtureData fx;
   fx.names[2] = "Two, Words";
   fx.write(1980);
@@ -49,7 +49,7 @@ TEST(Report, PrintsEveryRecordInPersons) {
 }
 
 TEST(Report, DecadeAndYearOptions) {
-  enter_temp_dir();
+  enter_new_temp_dir("relocan-app-");
   FixtureData fx;
   fx.imm[0] = {1000, 0, 0, 0};  // 1960 only: 10 hundreds a decade
   fx.write(1960);
@@ -64,7 +64,7 @@ TEST(Report, DecadeAndYearOptions) {
 }
 
 TEST(Report, RejectsBadOptions) {
-  enter_temp_dir();
+  enter_new_temp_dir("relocan-app-");
   FixtureData fx;
   fx.write(1980);
   const std::vector<std::vector<const char *>> bad = {
@@ -77,14 +77,14 @@ TEST(Report, RejectsBadOptions) {
 }
 
 TEST(Report, BrokenDataUseTheProgramsMessages) {
-  enter_temp_dir();
+  enter_new_temp_dir("relocan-app-");
   FixtureData fx;
   fx.write(1980);
   remove("POP80");
   int status;
   EXPECT_EXIT(run_report({}, &status), testing::ExitedWithCode(255), "");
-  EXPECT_EQ(read_file("error.log"),
-            "Corvana Interface Handler Library Version 2.0.6\nUnable to open state data file for 1980.\n");
+  EXPECT_EQ(read_text("error.log"),
+            error_log_banner + "Unable to open state data file for 1980.\n");
 }
 
 }  // namespace

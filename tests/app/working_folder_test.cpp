@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -37,9 +38,7 @@ class WorkingFolder : public testing::Test {
 
   void SetUp() override {
     old = fs::current_path();
-    std::string tmpl = (fs::temp_directory_path() / "relocan-wf-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    root = tmpl;
+    root = make_temp_dir("relocan-wf-");
     prefix = root / "Program Files for the Class" / "a prefix long enough to pass eighty characters";
     ASSERT_GT(prefix.string().size(), 80u);
     installed = install(prefix);

@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 #include "headless.h"
@@ -89,23 +87,13 @@ std::vector<uint8_t> shown_rgb(const Picture &p) {
 }
 
 void CaptureTest::SetUp() {
-  old = std::filesystem::current_path();
-  std::string tmpl = (std::filesystem::temp_directory_path() / "relocan-capture-XXXXXX").string();
-  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-  dir = tmpl;
-  std::filesystem::current_path(dir);
+  dir = enter_new_temp_dir("relocan-capture-");
   CVsetcommands(kCommands, 1);
-  std::ofstream("test.cvi") << kInterface;
+  write_text("test.cvi", kInterface);
   CVinterfaceinit("test", "test.cvi", BSTORE, "w", 16, nullptr, nullptr, nullptr, 0);
   std::filesystem::remove("test.cvi");
   CVsetwindow("root");
   repaint_count = 0;
-}
-
-void CaptureTest::TearDown() {
-  std::filesystem::current_path(old);
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
 }
 
 void CaptureTest::show(const Picture &p) {
@@ -117,10 +105,7 @@ Picture CaptureTest::screen(void) { return Picture(headless_surface(), headless_
 
 int CaptureTest::repaints(void) { return repaint_count; }
 
-std::string CaptureTest::errorlog() const {
-  std::ifstream f(dir / "error.log");
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
+std::string CaptureTest::errorlog() const { return read_text(dir / "error.log"); }
 
 std::string CaptureTest::messages() const {
   std::string log = errorlog();

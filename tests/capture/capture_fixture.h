@@ -13,6 +13,7 @@
 
 #include "cv.h"
 #include "decoders.h"
+#include "test_files.h"
 
 enum { W = 640, H = 480 };
 using Picture = std::vector<uint8_t>;  // W x H bytes as stored on the surface
@@ -46,10 +47,9 @@ std::vector<uint8_t> shown_rgb(const Picture &p);
 
 class CaptureTest : public testing::Test {
  protected:
-  std::filesystem::path dir, old;
+  std::filesystem::path dir;
 
   void SetUp() override;
-  void TearDown() override;
 
   // Puts p on the screen; every repaint (the interface's REDRAWFUNC) puts
   // it back.

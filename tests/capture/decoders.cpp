@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+
+#include "test_files.h"
 
 GifImage read_gif(const std::string &path) {
   GifImage im;
@@ -36,8 +36,8 @@ GifImage read_gif(const std::string &path) {
 }
 
 std::vector<uint8_t> read_bytes(const std::string &path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+  std::string bytes = read_text(path);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 namespace {

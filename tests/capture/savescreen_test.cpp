@@ -23,11 +23,6 @@ std::set<std::string> files_in(const fs::path &d) {
   return out;
 }
 
-std::string content(const std::string &path) {
-  std::ifstream f(path);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
 using SaveScreenTest = CaptureTest;
 
 TEST_F(SaveScreenTest, TheFirstFreeNameOfTheType) {
@@ -59,7 +54,7 @@ TEST_F(SaveScreenTest, TheFirstFreeNameOfTheType) {
     std::set<std::string> after = files_in(sub);
     before.insert(c.name);
     EXPECT_EQ(after, before);
-    for (const std::string &f : c.files) EXPECT_EQ(content(f), "keep " + f);
+    for (const std::string &f : c.files) EXPECT_EQ(read_text(f), "keep " + f);
     EXPECT_FALSE(fs::exists(sub / "gone"));
     fs::current_path(dir);
   }

@@ -2,19 +2,18 @@
 // loaders and gives the official seats; a ten-year projection lands on the next
 // census; the states map holds every state where it can be picked.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app.h"
+#include "test_files.h"
 
 namespace {
 
@@ -22,16 +21,9 @@ constexpr int DECADES[] = {1960, 1970, 1980, 1990};
 constexpr int MAP_COLS = 425, MAP_ROWS = 279;
 constexpr int DC = 11;
 
-std::string read_text(const std::string &path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
 // Rows of a tab-separated source file by FIPS code, header names as keys.
 std::map<int, std::map<std::string, std::string>> read_tsv(const std::string &name) {
-  std::istringstream in(read_text(RELOCAN_DATA_DIR "/sources/" + name));
+  std::istringstream in(read_text(data_dir() + "/sources/" + name));
   auto split = [](const std::string &line) {
     std::vector<std::string> cells;
     std::istringstream ss(line);
@@ -68,28 +60,23 @@ int official_seats(int code, int year) {
 
 uint8_t no_colour(const char *) { return 0; }
 
-// Runs in a fresh directory with the shipped relocan.rcf, pointed at data/.
+// Runs in a fresh directory with the shipped relocan.rcf, reading the data
+// through a link to them.
 class ShippedData : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char *base = getenv("TMPDIR");
-    dir_ = std::string(base && *base ? base : "/tmp") + "/relocan-data-XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir_.data()));
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-    std::string rcf = read_text(RELOCAN_DATA_DIR "/relocan.rcf");
+    enter_new_temp_dir("relocan-data-");
+    link_shipped_data();
+    std::string rcf = read_text(data_dir() + "/relocan.rcf");
     const std::string here = "datapath= ./\n";
     size_t at = rcf.find(here);
     ASSERT_NE(at, std::string::npos) << "relocan.rcf no longer reads its data from ./";
-    rcf.replace(at, here.size(), "datapath= " RELOCAN_DATA_DIR "/\n");
-    std::ofstream(dir_ + "/relocan.rcf", std::ios::binary) << rcf;
+    rcf.replace(at, here.size(), "datapath= data/\n");
+    write_text("relocan.rcf", rcf);
     state_color_lookup = no_colour;
     read_configuration_file();
     load_states_map();
     load_state_names();
-  }
-  void TearDown() override {
-    for (const char *f : {"relocan.rcf", "error.log", "output.log"}) unlink((dir_ + "/" + f).c_str());
-    rmdir(dir_.c_str());
   }
   static void load_decade(int year) {
     data_year = year;
@@ -98,7 +85,6 @@ class ShippedData : public ::testing::Test {
     load_migrations();
     project_population(states, 0);
   }
-  std::string dir_;
 };
 
 TEST_F(ShippedData, ConfigurationNamesTheShippedFiles) {
@@ -166,7 +152,7 @@ TEST_F(ShippedData, TenYearProjectionLandsOnTheNextCensus) {
 // int32 sum of its 2601 values, none negative.
 TEST_F(ShippedData, MigrationChecksumsAreThePlainSumsOfTheTables) {
   for (const char *name : {"ST_MIG56.DAT", "ST_MIG67.DAT", "ST_MIG78.DAT", "ST_MIG89.DAT"}) {
-    std::string text = read_text(std::string(RELOCAN_DATA_DIR "/") + name);
+    std::string text = read_text(data_dir() + "/" + name);
     size_t table = text.find("format= migtable tamrof");
     size_t end = text.find("endformat", table);
     size_t sum_at = text.find("checksum= ");
@@ -186,7 +172,7 @@ TEST_F(ShippedData, MigrationChecksumsAreThePlainSumsOfTheTables) {
 // Each row's runs, read straight from the file, cover exactly the columns,
 // and the row lengths account for every byte.
 TEST(StatesMapFile, RowsCoverExactlyTheColumns) {
-  std::string f = read_text(RELOCAN_DATA_DIR "/STATES.MAP");
+  std::string f = read_text(data_dir() + "/STATES.MAP");
   ASSERT_GT(f.size(), 10u + 2 * MAP_ROWS);
   auto byte = [&](size_t i) { return static_cast<uint8_t>(f[i]); };
   auto word = [&](size_t i) { return byte(i) | byte(i + 1) << 8; };

@@ -29,12 +29,7 @@ void next_step(void) {
 }  // namespace
 
 std::string enter_program_dir(const std::string &extra) {
-  std::string dir = enter_new_temp_dir("relocan_e2e_");
-  std::string rcf = read_text(RELOCAN_DATA_DIR "/relocan.rcf");
-  rcf += "\ndatapath= " RELOCAN_DATA_DIR "/\ninterfacefile= " RELOCAN_DATA_DIR "/relocan.ui\n";
-  write_text("relocan.rcf", rcf + extra);
-  write_text("version.txt", read_text(RELOCAN_DATA_DIR "/version.txt"));
-  return dir;
+  return enter_shipped_program_dir("relocan_e2e_", extra);
 }
 
 void run_program(const std::vector<Step> &steps) {
@@ -82,7 +77,7 @@ IndexedImage screen_image(void) {
 }
 
 std::string compare_golden(const std::string &name) {
-  std::string path = RELOCAN_SOURCE_DIR "/tests/golden/" + name + ".png";
+  std::string path = source_dir() + "/tests/golden/" + name + ".png";
   IndexedImage now = screen_image();
   if (std::getenv("RELOCAN_UPDATE_GOLDEN")) {
     return writepng(path, now) ? "" : "could not write " + path;

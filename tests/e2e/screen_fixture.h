@@ -10,11 +10,11 @@
 #include "app.h"
 #include "headless.h"
 #include "png.h"
-#include "temp_dirs.h"
+#include "test_files.h"
 
 // Makes and enters a fresh temporary directory holding relocan.rcf (the
-// shipped one, reading data and interface from the source tree) and
-// version.txt. extra is appended to relocan.rcf (a later key wins).
+// shipped one, reading data and interface through a link to the shipped
+// data) and version.txt. extra is appended to relocan.rcf (a later key wins).
 std::string enter_program_dir(const std::string &extra = "");
 
 // Each step queues input; a step runs once the input before it has all been

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "screen_fixture.h"
+#include "surface.h"
 
 namespace {
 
@@ -115,21 +116,32 @@ TEST(Login, OnlyThePromptUntilEnter) {
   EXPECT_EQ(read_text("output.log"), "User is: Ada\n");
 }
 
+// The screen wiped behind the program's back, as a window laid over it
+// would leave it: only a repaint can bring the prompt back.
+void wipe(const Box &b) {
+  for (int y = b.y; y < b.y + b.h; y++)
+    std::fill_n(surface_pixels() + y * SURFACE_W + b.x, b.w, uint8_t(0));
+}
+
 TEST(Login, RepaintWhilePromptingShowsThePromptAndTheTextSoFar) {
   enter_program_dir();
   std::vector<uint8_t> before;
-  Box field{};
+  Box field{}, prompt{};
   run_program({
       [] { headless_type("Bo"); },
       check([&] {
         field = field_on_screen("login", "login");
-        before = pixels_of(field);
+        const CVwindow &w = Win[window_index("login")];
+        prompt = Box{w.x, w.y, w.w, w.h};
+        before = pixels_of(prompt);
+        wipe(prompt);
+        ASSERT_NE(pixels_of(prompt), before);
         headless_redraw();
       }),
   });
   EXPECT_EQ(login_done(), 0);
   EXPECT_STREQ(user_name, "Bo");
-  EXPECT_EQ(pixels_of(field), before);
+  EXPECT_EQ(pixels_of(prompt), before);
   EXPECT_GT(ink_in(field, colour("white")), 0);
   EXPECT_TRUE(undrawn("mapwin"));
 }
@@ -245,23 +257,24 @@ std::vector<Step> then_really_quit(std::vector<Step> steps) {
   return steps;
 }
 
-TEST(Quit, ReallyQuitLogsTheUserAndEnds) {
-  enter_program_dir();
-  EXPECT_EXIT(run_to_the_end(then_really_quit({type_name("Ada")})), testing::ExitedWithCode(0), "");
-  EXPECT_EQ(read_text("output.log"), "User is: Ada\nUser Ada exiting.\n\n\n");
-}
-
-TEST(Quit, WithoutLoginNothingIsLogged) {
-  enter_program_dir("getname= false\n");
-  EXPECT_EXIT(run_to_the_end(then_really_quit({})), testing::ExitedWithCode(0), "");
-  EXPECT_EQ(read_text("output.log"), "");
-}
-
-TEST(Quit, BeforeTheLoginTheNameIsEmpty) {
-  enter_program_dir();
-  EXPECT_EXIT(run_to_the_end({[] { cmd_reallyquit("quitb", 0, 0, 0); }}), testing::ExitedWithCode(0),
-              "");
-  EXPECT_EQ(read_text("output.log"), "User  exiting.\n\n\n");
+// Quitting ends with status 0 and logs the user's exit, when there is a login.
+TEST(Quit, TheExitIsLoggedWhenThereIsALogin) {
+  struct Case {
+    const char *what, *configuration;
+    std::vector<Step> steps;
+    const char *log;
+  } cases[] = {
+      {"after the login", "", then_really_quit({type_name("Ada")}), "User is: Ada\nUser Ada exiting.\n\n\n"},
+      {"without a login", "getname= false\n", then_really_quit({}), ""},
+      {"before the login: the name is empty", "", {[] { cmd_reallyquit("quitb", 0, 0, 0); }},
+       "User  exiting.\n\n\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    enter_program_dir(c.configuration);
+    EXPECT_EXIT(run_to_the_end(c.steps), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(read_text("output.log"), c.log);
+  }
 }
 
 // --- Help menu and version notice -------------------------------------------
@@ -402,24 +415,26 @@ TEST(Map, LegendRunsFromFewestToMostSeats) {
   }
 }
 
-TEST(Map, StatesMeetAlongBorderLines) {
+// Points of the shipped map looked up once in its picture: in row 110 Utah
+// ends at column 138 and Colorado starts at 139, which carries their border;
+// (67, 4) is Washington's top-left corner, water above it and to its left.
+// The rule itself is tested on a small picture of its own.
+TEST(Map, BordersBetweenStatesAreLightBlue) {
   enter_program_dir();
   run_program({type_name("Ada")});
-  Box b = field_on_screen("mapwin", "mapbounds");
-  int borders = 0, wrong = 0;
-  for (int my = 1; my < MAP_ROWS; my++)
-    for (int mx = 1; mx < MAP_COLS; mx++) {
-      int v = map_code(mx, my), above = map_code(mx, my - 1), left = map_code(mx - 1, my);
-      bool state = v >= 1 && v <= 56;
-      bool edge = state && (v != above || v != left) &&
-                  ((above >= 1 && above <= 56) || (left >= 1 && left <= 56));
-      bool callout = mx >= 370 && mx <= 413 && my >= 105 && my <= 120;  // lines drawn over
-      if (!edge || callout) continue;
-      borders++;
-      wrong += headless_pixel(b.x + mx, b.y + my) != colour("lblue");
-    }
-  EXPECT_GT(borders, 1000);
-  EXPECT_EQ(wrong, 0);
+  auto at = [](int mx, int my) {
+    Point p = map_point(mx, my);
+    return headless_pixel(p.x, p.y);
+  };
+  auto state_colour = [](const char *s) {
+    Point p = label_of(record_named(s));
+    return headless_pixel(p.x, p.y);
+  };
+  EXPECT_EQ(at(139, 110), colour("lblue"));
+  EXPECT_EQ(at(138, 110), state_colour("Utah"));
+  EXPECT_EQ(at(140, 110), state_colour("Colorado"));
+  EXPECT_EQ(at(67, 4), state_colour("Washington"));
+  EXPECT_NE(state_colour("Washington"), colour("lblue"));
 }
 
 // Screen point of the middle of a grid cell.

@@ -12,7 +12,7 @@
 
 #include "cv.h"
 #include "headless.h"
-#include "temp_dirs.h"
+#include "test_files.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ const CVcommand commands[] = {{"helpnext", donecmd}, {"helpprev", donecmd}, {"he
 // Help at (20, 20); the login field is loginw pixels wide at (20, 50) of a
 // login window at (0, 100).
 void load(int loginw) {
-  ASSERT_NE(enter_new_temp_dir("relocan_entry_"), "");
+  enter_new_temp_dir("relocan_entry_");
   std::ostringstream ui;
   ui << "WINDOW (root 0 0 640 480 black white black 0 1 0)\n"
         "FIELD (VERSION 100 200 200 12 black)\n"

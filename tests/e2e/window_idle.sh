@@ -26,7 +26,8 @@ until_ok() {  # until_ok SECONDS COMMAND...: until COMMAND succeeds, at most SEC
 start_xvfb "$work"
 mkdir "$work/run"
 cd "$work/run" || fail "no working directory"
-{ cat "$data/relocan.rcf"; echo; echo "datapath= $data/"; echo "interfacefile= $data/relocan.ui"; } > relocan.rcf
+ln -s "$data" data  # the configuration's values are single words of at most 80 characters
+{ cat "$data/relocan.rcf"; echo; echo "datapath= data/"; echo "interfacefile= data/relocan.ui"; } > relocan.rcf
 cp "$data/version.txt" .
 "$relocan" > "$work/stdout" 2>&1 &
 child_pid=$!

@@ -62,36 +62,12 @@ state_at() {
 mode=plan
 plan=$work/plan
 step=0
-deadline=30   # seconds for any one condition
-
-# wait_for WHAT COMMAND...: polls COMMAND until it succeeds. COMMAND may set
-# why to say what it saw last.
-wait_for() {
-  local what=$1 end=$((SECONDS + deadline))
-  shift
-  why=
-  until "$@"; do
-    [ -z "$child_pid" ] || kill -0 "$child_pid" 2> /dev/null || fail "the program ended before $what"
-    [ "$SECONDS" -lt "$end" ] || fail "no $what after $deadline s${why:+ ($why)}"
-    sleep 0.05
-  done
-}
-shoot() { import -window "$wid" "$work/screen.png"; }
 same_as_headless() {
   shoot
   local differ
   differ=$(compare -metric AE "$work/screen.png" "$work/ref-$step.png" null: 2>&1)
   why="$differ pixels differ"
   [ "$differ" = 0 ]
-}
-# pixel_is "X Y" COLOUR: one pixel of the window, as ImageMagick names it.
-pixel_is() {
-  local x y seen
-  read -r x y <<< "$1"
-  shoot
-  seen=$(convert "$work/screen.png" -format "%[pixel:p{$x,$y}]" info:)
-  why="$seen at ($x, $y)"
-  [ "$seen" = "$2" ]
 }
 log_has() { grep -qxF "$1" output.log 2> /dev/null; }
 
@@ -157,10 +133,13 @@ lesson() {
 
 # --- The headless reference ---------------------------------------------------
 
-# A working directory with the shipped configuration, reading the data folder.
+# A working directory with the shipped configuration, reading the data folder
+# through a link (the configuration's values are single words of at most 80
+# characters).
 program_dir() {
   mkdir "$1" || fail "no directory $1"
-  { cat "$data/relocan.rcf"; echo; echo "datapath= $data/"; echo "interfacefile= $ui"; } > "$1/relocan.rcf"
+  ln -s "$data" "$1/data"
+  { cat "$data/relocan.rcf"; echo; echo "datapath= data/"; echo "interfacefile= data/relocan.ui"; } > "$1/relocan.rcf"
   cp "$data/version.txt" "$1/"
 }
 
@@ -176,7 +155,6 @@ program_dir "$work/run"
 cd "$work/run" || fail "no working directory"
 "$relocan" > "$work/stdout" 2>&1 &
 child_pid=$!
-find_window() { wid=$(xdotool search --name '^Relocan$' | head -n1); [ -n "$wid" ]; }
 wait_for "window titled Relocan" find_window
 xdotool windowfocus --sync "$wid"
 # Typing goes to the login prompt once it is on the screen (its white field).
@@ -185,11 +163,7 @@ wait_for "login prompt" pixel_is "$(field_at login login)" "srgb(252,252,252)"
 mode=play step=0
 lesson
 
-end=$((SECONDS + deadline))
-while kill -0 "$child_pid" 2> /dev/null; do
-  [ "$SECONDS" -lt "$end" ] || fail "the program did not end after Quit"
-  sleep 0.05
-done
+wait_for "the end of the program after Quit" program_ended
 wait "$child_pid"
 status=$?
 child_pid=

@@ -45,7 +45,8 @@ shown_at() {  # shown_at K: the window, scaled back by K, is the golden screen
 # picked state; then quits through the menus at K times their positions.
 run_at() {
   local line=$1 k=$2
-  { cat "$data/relocan.rcf"; echo; echo "datapath= $data/"; echo "interfacefile= $data/relocan.ui"; echo "$line"; } > relocan.rcf
+  ln -sfn "$data" data  # the configuration's values are single words of at most 80 characters
+  { cat "$data/relocan.rcf"; echo; echo "datapath= data/"; echo "interfacefile= data/relocan.ui"; echo "$line"; } > relocan.rcf
   rm -f output.log
   "$relocan" > "$work/stdout" 2>&1 &
   child_pid=$!

@@ -8,7 +8,7 @@
 set -u
 relocan=$1 data=$2 golden=$3 shot=${4:-}
 . "$(dirname "$0")/../xvfb.sh"
-x_session xdotool import compare
+x_session xdotool import compare convert
 fail() {
   echo "FAIL: $*"
   echo "--- output.log:"; cat "$work/run/output.log" 2> /dev/null
@@ -18,51 +18,61 @@ fail() {
 
 start_xvfb "$work"
 
-# The shipped configuration, reading everything from the data folder.
+# The shipped configuration, reading everything through a link to the data
+# folder (its values are single words of at most 80 characters).
 mkdir "$work/run"
 cd "$work/run" || fail "no working directory"
-{ cat "$data/relocan.rcf"; echo; echo "datapath= $data/"; echo "interfacefile= $data/relocan.ui"; } > relocan.rcf
+ln -s "$data" data
+{ cat "$data/relocan.rcf"; echo; echo "datapath= data/"; echo "interfacefile= data/relocan.ui"; } > relocan.rcf
 cp "$data/version.txt" .
 
 "$relocan" > "$work/stdout" 2>&1 &
 child_pid=$!
-wid=$(xdotool search --sync --name '^Relocan$' | head -n1)
-[ -n "$wid" ] || fail "no window titled Relocan"
+wait_for "window titled Relocan" find_window
 xdotool windowfocus --sync "$wid"
-sleep 0.5
 
-click() {  # click X Y: a left click at window coordinates
-  xdotool mousemove --window "$wid" "$1" "$2"
-  sleep 0.1
-  xdotool click 1
-  sleep 0.3
+# click X Y: a left click at window coordinates.
+click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
+log_has() { grep -qxF "$1" output.log 2> /dev/null; }
+same_as_golden() {
+  shoot
+  differ=$(compare -metric AE "$work/screen.png" "$work/golden.png" null: 2>&1)
+  why="$differ pixels differ"
+  [ "$differ" = 0 ]
 }
+# A point of the Quit window's face (lgray, 52 x 4 in each component) where
+# the map lies while it is closed.
+quit_point="215 195"
+quit_open() { pixel_is "$quit_point" "srgb(208,208,208)"; }
+quit_closed() { ! quit_open; }
 
+# Typing goes to the login prompt once its white field (at 190, 247) shows.
+wait_for "login prompt" pixel_is "191 248" "srgb(252,252,252)"
 xdotool type --delay 40 "Ada"
 xdotool key Return
-sleep 0.5
-grep -qx "User is: Ada" output.log || fail "no login entry"
+wait_for "login entry" log_has "User is: Ada"
 
 # California, the point the golden image was drawn with.
-xdotool mousemove --window "$wid" 75 166
-sleep 0.5
-import -window "$wid" "$work/screen.png"
-[ -n "$shot" ] && cp "$work/screen.png" "$shot"
 convert "$golden" -type TrueColor "$work/golden.png"
-differ=$(compare -metric AE "$work/screen.png" "$work/golden.png" null: 2>&1)
-[ "$differ" = 0 ] || fail "$differ pixels differ from the headless screen"
+xdotool mousemove --window "$wid" 75 166
+wait_for "the headless screen" same_as_golden
+[ -n "$shot" ] && cp "$work/screen.png" "$shot"
 
 click 164 12   # Decade
 click 174 33   # 1960 census
+wait_for "log entry for 1960" log_has "User is reading 1960 data."
 click 34 12    # File
 click 44 63    # Quit
+wait_for "Quit window" quit_open
 click 366 261  # Cancel
+wait_for "Quit window closed by Cancel" quit_closed
 kill -0 "$child_pid" 2> /dev/null || fail "Cancel ended the program"
 click 34 12
 click 44 63
+wait_for "Quit window again" quit_open
 click 270 261  # Quit
 
-for _ in $(seq 100); do kill -0 "$child_pid" 2> /dev/null || break; sleep 0.05; done
+wait_for "the end of the program after Quit" program_ended
 wait "$child_pid"
 status=$?
 child_pid=

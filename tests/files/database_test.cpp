@@ -240,11 +240,8 @@ int fatal_in_callback(const char *, int phase, long) {
 // file current for the next reader.
 TEST(Database, FatalEscapeFromCallbackRestoresCurrentFile) {
   TempCwd cwd;
-  CVsetfatalhandler(throw_fatal);
   FILE *f = file_with("database= T\nk= 1\n");
-  StdoutToFile out("stdout.txt");
-  EXPECT_THROW(CVrddatabase(f, fatal_in_callback, "T", 0), Fatal);
-  out.stop();
+  EXPECT_EQ(fatal_end([f] { CVrddatabase(f, fatal_in_callback, "T", 0); }).code, -1);
   std::fclose(f);
   EXPECT_EQ(CVskipblanks(), EOF);
 }
@@ -325,17 +322,10 @@ TEST(FileOps, FilesizeOfUnseekableFileIsFatal) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   FILE *f = fdopen(fds[0], "r");
-  CVsetfatalhandler(throw_fatal);
-  StdoutToFile out("stdout.txt");
-  try {
-    CVfilesize(f);
-    ADD_FAILURE() << "CVfilesize returned";
-  } catch (const Fatal &e) {
-    EXPECT_EQ(e.code, -1);
-  }
-  out.stop();
+  FatalEnd end = fatal_end([f] { CVfilesize(f); });
+  EXPECT_EQ(end.code, -1);
+  EXPECT_EQ(end.out, "Error: CVfilesize unable to determine file size.");
   EXPECT_EQ(error_log_entries(), "Error: CVfilesize unable to determine file size.");
-  EXPECT_EQ(read_text("stdout.txt"), "Error: CVfilesize unable to determine file size.");
   std::fclose(f);
   close(fds[1]);
 }

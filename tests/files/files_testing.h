@@ -6,50 +6,23 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <functional>
 #include <string>
 
 #include "cv.h"
+#include "test_files.h"
 
 // A fresh temporary working directory for the test, so that error.log and
 // output.log land there.
 struct TempCwd {
-  std::filesystem::path dir;
-  std::filesystem::path old;
-  TempCwd() {
-    old = std::filesystem::current_path();
-    std::string tmpl = (std::filesystem::temp_directory_path() / "relocan-files-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) std::abort();
-    dir = tmpl;
-    std::filesystem::current_path(dir);
-  }
-  ~TempCwd() {
-    std::error_code ec;
-    std::filesystem::current_path(old, ec);
-    std::filesystem::remove_all(dir, ec);
-  }
+  std::string dir = enter_new_temp_dir("relocan-files-");
 };
-
-inline std::string read_text(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void write_text(const std::string &path, const std::string &text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-inline const std::string banner = "Corvana Interface Handler Library Version 2.0.6\n";
 
 // What error.log holds after its banner ("" when the log has only the banner).
 inline std::string error_log_entries() {
   std::string log = read_text("error.log");
-  if (log.compare(0, banner.size(), banner) != 0) return "<no banner>" + log;
-  return log.substr(banner.size());
+  if (log.compare(0, error_log_banner.size(), error_log_banner) != 0) return "<no banner>" + log;
+  return log.substr(error_log_banner.size());
 }
 
 // An anonymous file holding the given bytes, positioned at its start.
@@ -86,3 +59,24 @@ struct StdoutToFile {
   }
   ~StdoutToFile() { stop(); }
 };
+
+// How a call that must take the fatal path ended: the code the fatal handler
+// got (0 when the call returned) and what it wrote to standard output.
+struct FatalEnd {
+  int code;
+  std::string out;
+};
+inline FatalEnd fatal_end(const std::function<void()> &call) {
+  CVsetfatalhandler(throw_fatal);
+  FatalEnd end{0, ""};
+  StdoutToFile out("stdout.txt");
+  try {
+    call();
+  } catch (const Fatal &e) {
+    end.code = e.code;
+  }
+  out.stop();
+  CVsetfatalhandler(nullptr);
+  end.out = read_text("stdout.txt");
+  return end;
+}

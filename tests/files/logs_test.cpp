@@ -13,12 +13,12 @@ namespace {
 TEST(ErrorLog, FirstReportWritesBannerOnceAndNothingIsTruncated) {
   TempCwd cwd;
   CVerror(0, "first %s\n", "report");
-  EXPECT_EQ(read_text("error.log"), banner + "first report\n");
+  EXPECT_EQ(read_text("error.log"), error_log_banner + "first report\n");
   // The interface initialisation opens the log later: no second banner.
   EXPECT_EQ(CVopenerrorlog("wt"), 1);
   CVerror(0, "Unable to open migration database for year: %d", 1980);
   CVerror(0, "next\n");
-  EXPECT_EQ(read_text("error.log"), banner + "first report\nUnable to open migration database for year: 1980next\n");
+  EXPECT_EQ(read_text("error.log"), error_log_banner + "first report\nUnable to open migration database for year: 1980next\n");
 }
 
 TEST(ErrorLog, OpeningWritesOnlyTheBanner) {
@@ -26,13 +26,8 @@ TEST(ErrorLog, OpeningWritesOnlyTheBanner) {
   write_text("error.log", "old run\n");
   EXPECT_EQ(CVopenerrorlog("wt"), 1);
   EXPECT_EQ(CVopenerrorlog("wt"), 1);
-  EXPECT_EQ(read_text("error.log"), banner);
-}
-
-TEST(ErrorLog, OpenFailsWhenTheFileCannotBeCreated) {
-  TempCwd cwd;
-  mkdir("error.log", 0755);
-  EXPECT_EQ(CVopenerrorlog("wt"), 0);
+  // The one place the banner is spelt out; every other test builds it.
+  EXPECT_EQ(read_text("error.log"), "Corvana Interface Handler Library Version 2.0.6\n");
 }
 
 TEST(OutputLog, EntriesAreWrittenAsFormattedAndFlushed) {
@@ -45,40 +40,33 @@ TEST(OutputLog, EntriesAreWrittenAsFormattedAndFlushed) {
   EXPECT_EQ(read_text("output.log"), "User is: ann\nUser incremented year to 1990.");
 }
 
-TEST(OutputLog, OpenFailsWhenTheFileCannotBeCreated) {
-  TempCwd cwd;
-  mkdir("output.log", 0755);
-  EXPECT_EQ(CVopenoutputlog("wt"), 0);
+// Either log fails to open where a directory of its name stands.
+TEST(Logs, OpenFailsWhenTheFileCannotBeCreated) {
+  struct Case {
+    const char *file;
+    int (*open)(const char *mode);
+  } cases[] = {{"error.log", CVopenerrorlog}, {"output.log", CVopenoutputlog}};
+  for (const Case &c : cases) {
+    TempCwd cwd;
+    ASSERT_EQ(mkdir(c.file, 0755), 0);
+    EXPECT_EQ(c.open("wt"), 0) << c.file;
+  }
 }
 
 TEST(FatalError, WriteBeforeOpeningTheOutputLog) {
   TempCwd cwd;
-  CVsetfatalhandler(throw_fatal);
-  StdoutToFile out("stdout.txt");
-  try {
-    CVwriteoutputlog("User is: %s\n", "ann");
-    ADD_FAILURE() << "CVwriteoutputlog returned";
-  } catch (const Fatal &e) {
-    EXPECT_EQ(e.code, -1);
-  }
-  out.stop();
+  FatalEnd end = fatal_end([] { CVwriteoutputlog("User is: %s\n", "ann"); });
+  EXPECT_EQ(end.code, -1);
+  EXPECT_EQ(end.out, "Tried to write to uninitialized output.log\n");
   EXPECT_EQ(error_log_entries(), "Tried to write to uninitialized output.log\n");
-  EXPECT_EQ(read_text("stdout.txt"), "Tried to write to uninitialized output.log\n");
   EXPECT_FALSE(std::filesystem::exists("output.log"));
 }
 
 TEST(FatalError, AnyNonZeroCodeIsFatal) {
   TempCwd cwd;
-  CVsetfatalhandler(throw_fatal);
-  StdoutToFile out("stdout.txt");
-  try {
-    CVerror(3, "code %d\n", 3);
-    ADD_FAILURE() << "CVerror returned";
-  } catch (const Fatal &e) {
-    EXPECT_EQ(e.code, 3);
-  }
-  out.stop();
-  EXPECT_EQ(read_text("stdout.txt"), "code 3\n");
+  FatalEnd end = fatal_end([] { CVerror(3, "code %d\n", 3); });
+  EXPECT_EQ(end.code, 3);
+  EXPECT_EQ(end.out, "code 3\n");
 }
 
 // True when this process holds no open descriptor of the named file.
@@ -95,7 +83,7 @@ bool closed(const char *name) {
 // whole and closed, the message is on stdout, and the delay is still to come.
 void check_before_delay(int code) {
   bool ok = code == -1 && !headless_window_open() && closed("error.log") && closed("output.log") &&
-            read_text("error.log") == banner + "Cannot go on: 7\n" &&
+            read_text("error.log") == error_log_banner + "Cannot go on: 7\n" &&
             read_text("output.log") == "User is: ann\n" &&
             read_text("stdout.txt") == "Cannot go on: 7\n" && CVPelapsed() < 2000;
   std::fputs(ok ? "before delay: ok\n" : "before delay: wrong\n", stderr);

@@ -38,14 +38,6 @@ LINE (1 2 3 4 3 sky)
 RECT (5 6 7 8 dred 2 hollow)
 )";
 
-int boldwidth(const char *s) {
-  int font = CVPgetfont();
-  CVPsetfont(15);
-  int w = CVPtextwidth(s);
-  CVPsetfont(font);
-  return w;
-}
-
 TEST_F(InterfaceGrammarTest, ExampleFileFillsEveryRecord) {
   load(example);
   // palette, aliases, settings
@@ -102,7 +94,9 @@ TEST_F(InterfaceGrammarTest, ExampleFileFillsEveryRecord) {
   EXPECT_EQ(p.item[1].state, -1);  // low 8 bits of 255
   EXPECT_EQ(p.item[1].checked, 1);
   EXPECT_EQ(p.item[1].func, fake("d1990"));
-  EXPECT_EQ(p.w, std::max(boldwidth("1960"), boldwidth("1990")) + 20);
+  // The widest item in bold, 28 (7 7 7 7 for either year), and margins of 10
+  // and 10 for the check column.
+  EXPECT_EQ(p.w, 48);
 
   ASSERT_EQ(nWin, 2);
   const CVwindow &w = Win[0];
@@ -317,7 +311,8 @@ TEST_F(InterfaceGrammarTest, PopupFormsAndItems) {
   EXPECT_EQ(s.item[0].state, 0);  // low 8 bits of 256
   EXPECT_EQ(s.item[0].checked, 0);
   EXPECT_EQ(s.item[1].checked, 1);
-  EXPECT_EQ(s.w, boldwidth("A longer item text") + 10);  // no check column
+  // Bold "A longer item text" is 106 wide, and no check column: 106 + 10.
+  EXPECT_EQ(s.w, 116);
   const CVpopup &l = Popups[1];
   EXPECT_EQ(l.bg, 0);
   EXPECT_EQ(l.oncolor, 1);

@@ -35,18 +35,31 @@ TEST_F(InterfaceInitTest, LoadsTheFileAndSetsUpTheDisplay) {
   EXPECT_EQ(openpopup, -1);
   EXPECT_EQ(curwin, 0);
   EXPECT_EQ(keyhook, nullptr);
-  EXPECT_NE(redrawhook, nullptr);  // the default repaint
   EXPECT_EQ(headless_window_open(), 1);
   EXPECT_EQ(nWin, 1);
   EXPECT_EQ(Fields[0].color, 8);
   EXPECT_EQ(bstorearg, BSTORE);
-  EXPECT_EQ(read("error.log"), "Corvana Interface Handler Library Version 2.0.6\n");
+  EXPECT_EQ(read("error.log"), error_log_banner);
   int n = 0;
   const uint8_t *rgb = surface_palette_rgb(&n);
   ASSERT_NE(rgb, nullptr);
   EXPECT_EQ(n, 16);
   EXPECT_EQ(rgb[8 * 3], 63 * 4);  // red
   EXPECT_EQ(rgb[7 * 3 + 1], 47 * 4);  // peach's green
+}
+
+// Without a REDRAWFUNC a repaint draws the open windows again, and only
+// those.
+TEST_F(InterfaceInitTest, TheDefaultRepaintDrawsTheOpenWindows) {
+  init(std::string(root) + "WINDOW (closed 100 100 50 50 black mgray black 1 0 0)\n");
+  ASSERT_NE(redrawhook, nullptr);
+  CVPsetclip(0, 0, 640, 480);
+  CVPsetcolor(5);
+  CVPfillrect(0, 0, 640, 480);
+  redrawhook(nullptr, 0, 0, 0);
+  EXPECT_EQ(headless_pixel(0, 0), CVcolorbyname("black"));  // the root's border
+  EXPECT_EQ(headless_pixel(320, 240), CVcolorbyname("white"));
+  EXPECT_EQ(headless_pixel(125, 125), CVcolorbyname("white")) << "a closed window was drawn";
 }
 
 TEST_F(InterfaceInitTest, RedrawfuncReplacesTheDefaultHook) {
@@ -85,7 +98,7 @@ TEST_F(InterfaceInitTest, PopupsSizeSlotOne) {
        "POPUP (empty 0 0 black white black white 0)\n"
        "POPUP (two 0 0 black white black white 1)\n"
        "PLABEL (a 1 pick |first|)\nPLABEL (b -1 pick |second|)\n");
-  EXPECT_EQ(bstorew[1], Popups[1].w);
+  EXPECT_EQ(bstorew[1], 62);  // bold "second" 42 (7 each) + 10 + 10 for the checks
   EXPECT_EQ(bstoreh[1], 2 * 15 + 7);  // hidden items count too
 
   releasetables();
@@ -118,8 +131,7 @@ TEST_F(InterfaceInitTest, MissingFileAfterTheBanner) {
   CVsetfatalhandler(nullptr);
   EXPECT_EXIT(CVinterfaceinit("Relocan", "nosuch.txt", BSTORE, "wt", 16, nullptr, nullptr, "", 0),
               testing::ExitedWithCode(255), "");
-  EXPECT_EQ(read("error.log"),
-            "Corvana Interface Handler Library Version 2.0.6\nCannot open interface file |nosuch.txt|.\n");
+  EXPECT_EQ(read("error.log"), error_log_banner + "Cannot open interface file |nosuch.txt|.\n");
 }
 
 TEST_F(InterfaceInitTest, SyntaxErrorEndsTheProgram) {

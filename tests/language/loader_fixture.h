@@ -7,14 +7,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cv.h"
 #include "grammar.h"
 #include "load.h"
+#include "test_files.h"
 
 struct Fatal {
   int code;
@@ -66,14 +65,9 @@ inline CVcommandfunc fake(const char *name) {
 class LoaderTest : public testing::Test {
  protected:
   std::filesystem::path dir;
-  std::filesystem::path old;
 
   void SetUp() override {
-    old = std::filesystem::current_path();
-    std::string tmpl = (std::filesystem::temp_directory_path() / "relocan-lang-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-    std::filesystem::current_path(dir);
+    dir = enter_new_temp_dir("relocan-lang-");
     CVsetfatalhandler(throwfatal);
     CVsetcommands(faketable, NFAKE);
     palettesize = 16;
@@ -88,19 +82,10 @@ class LoaderTest : public testing::Test {
     }
     CVsetfatalhandler(nullptr);
     releasetables();
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
   }
 
-  void write(const std::string &file, const std::string &text) {
-    std::ofstream(dir / file, std::ios::binary) << text;
-  }
-  std::string read(const std::string &file) {
-    std::ifstream in(dir / file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  void write(const std::string &file, const std::string &text) { write_text(dir / file, text); }
+  std::string read(const std::string &file) { return read_text(dir / file); }
   // error.log without its banner line.
   std::string errors() {
     std::string log = read("error.log");

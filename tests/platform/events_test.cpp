@@ -11,6 +11,7 @@
 #include "cv.h"
 #include "headless.h"
 #include "input.h"
+#include "test_files.h"
 
 namespace {
 
@@ -34,21 +35,6 @@ InputRecord text(unsigned ch) {
   InputRecord in = rec(INPUT_TEXT);
   in.ch = ch;
   return in;
-}
-
-std::string slurp(const char *path) {
-  std::string s;
-  if (FILE *f = std::fopen(path, "r")) {
-    for (int ch; (ch = std::fgetc(f)) != EOF;) s += char(ch);
-    std::fclose(f);
-  }
-  return s;
-}
-
-void in_temp_dir(void) {
-  char dir[] = "/tmp/relocan-events-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  ASSERT_EQ(chdir(dir), 0);
 }
 
 // Tests that share one process still start from an empty script.
@@ -289,7 +275,7 @@ TEST_F(PlatformMainLoop, TicksStartFromTheMiddleOfTheSurface) {
 }
 
 TEST_F(PlatformMainLoop, WithoutAMouseTheProgramEndsAtOnce) {
-  in_temp_dir();
+  enter_new_temp_dir("relocan-events-");
   CVPcreatewindow("Relocan", nullptr, nullptr, 1);
   headless_set_mouse(0);
   EXPECT_EXIT(
@@ -298,8 +284,13 @@ TEST_F(PlatformMainLoop, WithoutAMouseTheProgramEndsAtOnce) {
         main_loop([](CVevent *) { std::_Exit(3); });
       },
       ::testing::ExitedWithCode(255), "");
-  EXPECT_EQ(slurp("stdout.txt"), "You must have a mouse installed to run this program.\n");
-  EXPECT_EQ(slurp("error.log"), "");
+  EXPECT_EQ(read_text("stdout.txt"), "You must have a mouse installed to run this program.\n");
+  EXPECT_EQ(read_text("error.log"), "");
+}
+
+// Runs as the dying process exits: says whether the window was still open.
+void report_window_at_exit(void) {
+  std::fputs(headless_window_open() ? "window still open\n" : "window closed\n", stderr);
 }
 
 TEST_F(PlatformQuit, WithoutMessageClosesAndExitsWithZero) {
@@ -308,19 +299,20 @@ TEST_F(PlatformQuit, WithoutMessageClosesAndExitsWithZero) {
   CVPcreatewindow("Relocan", nullptr, nullptr, 1);
   EXPECT_EXIT(
       {
+        std::atexit(report_window_at_exit);
         CVquit(nullptr);
       },
-      ::testing::ExitedWithCode(0), "");
+      ::testing::ExitedWithCode(0), "^window closed\n$");
   CVPclose();
   EXPECT_EQ(headless_window_open(), 0);
   CVPclose();
 }
 
 TEST_F(PlatformQuit, AMessageIsAFatalErrorOfAtMost255Characters) {
-  in_temp_dir();
+  enter_new_temp_dir("relocan-events-");
   std::string longtext(300, 'x');
   EXPECT_EXIT(CVquit("bye %d %s", 7, longtext.c_str()), ::testing::ExitedWithCode(255), "");
-  std::string log = slurp("error.log");
+  std::string log = read_text("error.log");
   std::string want = ("bye 7 " + longtext).substr(0, 255);
   EXPECT_NE(log.find(want), std::string::npos) << log;
   EXPECT_EQ(log.find(want + "x"), std::string::npos);

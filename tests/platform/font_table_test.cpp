@@ -6,18 +6,10 @@
 #include <string>
 
 #include "font_table_source.h"
+#include "test_files.h"
 
 namespace {
 
-std::string read_file(const std::string &path) {
-  std::string s;
-  if (FILE *f = std::fopen(path.c_str(), "rb")) {
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
-    std::fclose(f);
-  }
-  return s;
-}
 
 class FontTable : public ::testing::Test {
  protected:
@@ -38,7 +30,7 @@ TEST_F(FontTable, LoaderFindsTheBitmapHelvetica) {
 
 TEST_F(FontTable, CommittedTableIsWhatTheFontsBake) {
   std::string baked = font_table_source(fonts, faces);
-  std::string committed = read_file(RELOCAN_SOURCE_DIR "/platform/font_table.cpp");
+  std::string committed = read_text(source_dir() + "/platform/font_table.cpp");
   if (baked == committed) return;
   std::string actual = RELOCAN_BINARY_DIR "/font_table.actual.cpp";
   if (FILE *f = std::fopen(actual.c_str(), "wb")) {

@@ -12,6 +12,7 @@
 
 #include "cv.h"
 #include "headless.h"
+#include "test_files.h"
 
 namespace {
 
@@ -58,6 +59,26 @@ class FontMetrics : public ::testing::Test {
  protected:
   void SetUp() override { CVPcreatewindow("Relocan", nullptr, nullptr, 1); }
 };
+
+// Every test measures and draws text in the 12-pixel bitmap Helvetica
+// (helvR12, helvB12) and in no other font: ctest hands each one a fontconfig
+// configuration listing just those two faces. Any other font, even one of
+// the same name, fails here. The widths are the advances in the two fonts'
+// own metrics tables, read from the files with a decoder of their format.
+TEST_F(FontMetrics, TheFontsAreTheBitmapHelvetica) {
+  const char *pangram = "The quick brown fox jumps over the lazy dog";
+  struct Case {
+    int code, ascent, pangram, relocan, w;
+  } cases[] = {{10, 11, 251, 46, 11}, {15, 11, 267, 47, 10}};
+  for (const Case &c : cases) {
+    CVPsetfont(c.code);
+    EXPECT_EQ(CVPfontascent(), c.ascent) << "font " << c.code;
+    EXPECT_EQ(CVPtextwidth(pangram), c.pangram) << "font " << c.code;
+    EXPECT_EQ(CVPtextwidth("Relocan"), c.relocan) << "font " << c.code;
+    EXPECT_EQ(CVPtextwidth("W"), c.w) << "font " << c.code;
+    EXPECT_EQ(CVPtextwidth("0123456789"), 70) << "font " << c.code;
+  }
+}
 
 // The ascent reported is the one drawn: no glyph reaches above it, and none
 // goes more than three rows below the baseline or outside its advance.
@@ -163,24 +184,15 @@ TEST_F(FontMetrics, TextIsTransparentAndInTheCurrentColour) {
 // With no font at all the program cannot show anything: a fatal error that
 // says what to install.
 TEST(FontsMissing, IsFatalAndNamesWhatToInstall) {
-  char dir[] = "/tmp/relocan-fonts-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  ASSERT_EQ(chdir(dir), 0);
-  FILE *conf = std::fopen("empty.conf", "w");
-  ASSERT_NE(conf, nullptr);
-  std::fputs("<?xml version=\"1.0\"?><fontconfig><cachedir>cache</cachedir></fontconfig>\n", conf);
-  std::fclose(conf);
+  std::string dir = enter_new_temp_dir("relocan-fonts-");
+  write_text("empty.conf", "<?xml version=\"1.0\"?><fontconfig><cachedir>cache</cachedir></fontconfig>\n");
   EXPECT_EXIT(
       {
-        setenv("FONTCONFIG_FILE", (std::string(dir) + "/empty.conf").c_str(), 1);
+        setenv("FONTCONFIG_FILE", (dir + "/empty.conf").c_str(), 1);
         CVPcreatewindow("Relocan", nullptr, nullptr, 1);
       },
       ::testing::ExitedWithCode(255), "");
-  std::string log;
-  if (FILE *f = std::fopen("error.log", "r")) {
-    for (int ch; (ch = std::fgetc(f)) != EOF;) log += char(ch);
-    std::fclose(f);
-  }
+  std::string log = read_text("error.log");
   EXPECT_NE(log.find("install the package xfonts-75dpi"), std::string::npos) << log;
 }
 

@@ -10,6 +10,7 @@
 
 #include "cv.h"
 #include "headless.h"
+#include "test_files.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ using Pixels = std::set<std::pair<int, int>>;
 class SurfaceDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/relocan-surface-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    ASSERT_EQ(chdir(dir), 0);
+    enter_new_temp_dir("relocan-surface-");
     CVPcreatewindow("Relocan", nullptr, nullptr, 1);
     uint8_t rgb[48];
     for (int i = 0; i < 48; i++) rgb[i] = uint8_t(i);
@@ -312,11 +311,7 @@ TEST_F(SurfaceDrawing, SavingToASlotWithoutImageIsFatal) {
   ASSERT_EQ(CVPallocstore(3, 0, 100), 1);
   EXPECT_EXIT(CVPsavestore(3, 0, 0, 10, 10), ::testing::ExitedWithCode(255), "");
   // The message reaches error.log (and standard output).
-  FILE *log = std::fopen("error.log", "r");
-  ASSERT_NE(log, nullptr);
-  std::string text;
-  for (int ch; (ch = std::fgetc(log)) != EOF;) text += char(ch);
-  std::fclose(log);
+  std::string text = read_text("error.log");
   EXPECT_NE(text.find("Error:  attempt to copy from null bstore 3.\n"), std::string::npos) << text;
 }
 

@@ -12,11 +12,11 @@ fail() { echo "FAIL: $*"; echo "--- events:"; cat "$work/events" 2> /dev/null; e
 start_xvfb "$work"
 "$probe" > "$work/events" 2> "$work/probe.err" &
 child_pid=$!
-wait_for() {  # wait_for LINE: until the probe has logged LINE
+wait_for_line() {  # wait_for_line LINE: until the probe has logged LINE
   for _ in $(seq 100); do grep -qx -- "$1" "$work/events" && return 0; sleep 0.05; done
   fail "no event \"$1\""
 }
-wait_for redraw
+wait_for_line redraw
 wid=$(xdotool search --sync --name '^Relocan$' | head -n1)
 [ -n "$wid" ] || fail "no window titled Relocan"
 
@@ -29,18 +29,18 @@ width=$WIDTH height=$HEIGHT left=$X top=$Y
 
 xdotool windowfocus --sync "$wid"
 xdotool mousemove --window "$wid" 100 50 click 1
-wait_for "up 100 50"
+wait_for_line "up 100 50"
 grep -qx "down 100 50" "$work/events" || fail "no button down at 100 50"
 # While the button is held, positions outside the window still arrive.
 xdotool mousemove --window "$wid" 30 30 mousedown 1 mousemove --window "$wid" 700 -20 mouseup 1
-wait_for "up 700 -20"
+wait_for_line "up 700 -20"
 grep -qx "down 30 30" "$work/events" || fail "no button down at 30 30"
 # Ticks keep coming without input.
 for _ in $(seq 100); do grep -q '^ticks ' "$work/events" && break; sleep 0.05; done
 grep -q '^ticks ' "$work/events" || fail "no ticks"
 xdotool type --delay 30 "ab"
 xdotool key --delay 30 Right Delete BackSpace Return Escape Tab ctrl+t
-wait_for "key 20"
+wait_for_line "key 20"
 expected="key 97
 key 98
 key 29

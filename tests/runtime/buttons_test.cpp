@@ -20,7 +20,7 @@ TEST_F(RuntimeTest, OneLineBaselineIsCentredWithTheOddPixelBelow) {
               "BUTTON (h10 |H| 220 10 60 10 red blue white push 0 1 0 left)\n"
               "BUTTONS (r20 |H| 290 10 60 20 red blue white push 0 1 0 left)\n"));
   CVPsetfont(15);
-  if (CVPfontascent() != 11) GTEST_SKIP() << "expects the 12-pixel font with ascent 11";
+  ASSERT_EQ(CVPfontascent(), 11) << "not the 12-pixel bitmap Helvetica the tests are given";
   CVdrawwindow(0);
   struct Case {
     int x, h, font, baseline;  // baseline below the button's top
@@ -39,27 +39,27 @@ TEST_F(RuntimeTest, LabelPlacementByAlignment) {
               "BUTTON (c |Hello| 10 70 60 20 red blue white push 0 1 0 center)\n"
               "BUTTON (x |Hello| 10 100 60 20 red blue white push 0 1 0 Centre)\n"));
   CVdrawwindow(0);
-  CVPsetfont(15);
-  int t = CVPtextwidth("Hello");
-  EXPECT_EQ(textorigin(8, 110, 110, 60, 20, "Hello", 15).x, 115);
-  EXPECT_EQ(textorigin(8, 110, 140, 60, 20, "Hello", 15).x, 110 + 60 - t - 6);
-  EXPECT_EQ(textorigin(8, 110, 170, 60, 20, "Hello", 15).x, 110 + (60 - t) / 2);
-  EXPECT_EQ(textorigin(8, 110, 200, 60, 20, "Hello", 15).x, 110 + (60 - t) / 2);
+  // Buttons at x 110, 60 wide; bold "Hello" is 29 wide (9 7 3 3 7).
+  EXPECT_EQ(textorigin(8, 110, 110, 60, 20, "Hello", 15).x, 115);  // 110 + 5
+  EXPECT_EQ(textorigin(8, 110, 140, 60, 20, "Hello", 15).x, 135);  // 110 + 60 - 29 - 6
+  EXPECT_EQ(textorigin(8, 110, 170, 60, 20, "Hello", 15).x, 125);  // 110 + (60 - 29) / 2
+  EXPECT_EQ(textorigin(8, 110, 200, 60, 20, "Hello", 15).x, 125);
 }
 
 TEST_F(RuntimeTest, TwoLineLabelsAndNoText) {
   load(window("BUTTON (two |Hi@Lo| 10 10 80 30 red blue white push 0 1 0 right)\n"
               "BUTTON (none |@@| 10 50 80 30 red blue cyan push 1 1 0 left)\n"));
-  CVPsetfont(15);
-  int a = CVPfontascent();
   CVdrawwindow(0);
-  int first = 110 + a + (30 - 2 * a - 2) / 2;
-  Point hi = textorigin(8, 110, 110, 80, first - 110 + 1, "Hi", 15);
-  EXPECT_EQ(hi.y, first);
-  EXPECT_EQ(hi.x, 110 + 80 - CVPtextwidth("Hi") - 6);
-  Point lo = textorigin(8, 110, first + 1, 80, 140 - first - 1, "Lo", 15);
-  EXPECT_EQ(lo.y, first + a);
-  EXPECT_EQ(lo.x, 110 + 80 - CVPtextwidth("Lo") - 6);
+  // A 30-pixel button at y 110 holds two lines of ascent 11: the first
+  // baseline is 110 + 11 + (30 - 22 - 2) / 2 = 124, the second 11 below.
+  // Right-aligned in 80 pixels from x 110: bold "Hi" is 12 wide (9 3),
+  // "Lo" 14 (7 7), so they start at 190 - 12 - 6 and 190 - 14 - 6.
+  Point hi = textorigin(8, 110, 110, 80, 15, "Hi", 15);
+  EXPECT_EQ(hi.y, 124);
+  EXPECT_EQ(hi.x, 172);
+  Point lo = textorigin(8, 110, 125, 80, 15, "Lo", 15);
+  EXPECT_EQ(lo.y, 135);
+  EXPECT_EQ(lo.x, 170);
   // "@@" has a face and a bevel but no text.
   EXPECT_EQ(count(8, 110, 150, 80, 30), 0);
   EXPECT_EQ(count(10, 110, 150, 80, 30), 0);
@@ -100,10 +100,9 @@ TEST_F(RuntimeTest, ArrowsFillTheirBoxAndPointTheFileWay) {
 TEST_F(RuntimeTest, ArrowFollowsTheTextOfItsLabel) {
   load(window("BUTTON (t |Hi\\v| 10 10 60 30 red blue white push 0 1 0 left)\n"));
   CVdrawwindow(0);
-  CVPsetfont(15);
-  int t = CVPtextwidth("Hi");
-  // The box is 52 x 22, so the 22-pixel arrow sits 15 + 4 pixels after the text.
-  int left = 115 + t + 15 + 4;
+  // The box is 52 x 22, so the 22-pixel arrow sits 15 + 4 pixels after the
+  // text, which starts at 115 and is 12 wide (9 3): 115 + 12 + 19 = 146.
+  const int left = 146;
   Bounds arrow = bounds(8, left - 1, 110, 110 + 60 - left + 1, 30);
   EXPECT_GE(arrow.x0, left);
   EXPECT_LE(arrow.x1, left + 22);

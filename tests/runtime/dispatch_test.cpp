@@ -241,7 +241,7 @@ TEST_F(RuntimeTest, ChoosingFromAPopup) {
 TEST_F(RuntimeTest, CheckedPopupStaysOpenAndCancelCallsItsFunction) {
   load(kPanel);
   CVredrawall();
-  std::vector<uint8_t> before(headless_surface(), headless_surface() + 640 * 480);
+  std::vector<uint8_t> before = screen();
   headless_click(20, 130);
   headless_click(310, 310);  // toggles "x" on
   run();
@@ -256,7 +256,7 @@ TEST_F(RuntimeTest, CheckedPopupStaysOpenAndCancelCallsItsFunction) {
   run();
   EXPECT_EQ(openpopup, -1);
   EXPECT_EQ(commandsrun(), (Strings{"check:cb", "check:x", "check:x", "cancel:"}));
-  EXPECT_EQ(std::vector<uint8_t>(headless_surface(), headless_surface() + 640 * 480), before);
+  EXPECT_EQ(screen(), before);
 }
 
 TEST_F(RuntimeTest, ReleaseOnThePopupsTopEdgeCancels) {
@@ -283,7 +283,7 @@ TEST_F(RuntimeTest, RepaintDrawsTheOpenPopupOverEverything) {
   load(kPanel);
   headless_click(20, 100);
   run();
-  std::vector<uint8_t> withmenu(headless_surface(), headless_surface() + 640 * 480);
+  std::vector<uint8_t> withmenu = screen();
   CVsetwindow("dlg");
   CVPsetcolor(0);
   CVPsetclip(0, 0, 640, 480);
@@ -292,7 +292,7 @@ TEST_F(RuntimeTest, RepaintDrawsTheOpenPopupOverEverything) {
   headless_redraw();
   run();
   // The pointer is not over the menu, so no band differs from the first drawing.
-  EXPECT_EQ(std::vector<uint8_t>(headless_surface(), headless_surface() + 640 * 480), withmenu);
+  EXPECT_EQ(screen(), withmenu);
   EXPECT_EQ(CVPgetcolor(), 13);
   EXPECT_EQ(curwin, 1);
   EXPECT_EQ(bstoreused[1], 1);

@@ -6,7 +6,7 @@
 #include "runtime_fixture.h"
 
 namespace {
-const std::string kGolden = RELOCAN_SOURCE_DIR "/tests/golden/";
+const std::string kGolden = source_dir() + "/tests/golden/";
 
 IndexedImage screenimage() {
   IndexedImage im;

@@ -8,13 +8,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "cv.h"
 #include "headless.h"
 #include "surface.h"
+#include "test_files.h"
 
 // One call of a recorded command.
 struct Call {
@@ -78,27 +78,16 @@ inline const char *kPalette =
 class RuntimeTest : public testing::Test {
  protected:
   std::filesystem::path dir;
-  std::filesystem::path old;
 
   void SetUp() override {
-    old = std::filesystem::current_path();
-    std::string tmpl = (std::filesystem::temp_directory_path() / "relocan-rt-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-    std::filesystem::current_path(dir);
+    dir = enter_new_temp_dir("relocan-rt-");
     CVsetcommands(rttable, int(sizeof rttable / sizeof rttable[0]));
     calls().clear();
   }
 
-  void TearDown() override {
-    std::filesystem::current_path(old);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-
   // Loads an interface file made of the test palette and the given text.
   void load(const std::string &text, int bstore = BSTORE) {
-    std::ofstream("test.cvi") << kPalette << text;
+    write_text("test.cvi", kPalette + text);
     CVinterfaceinit("test", "test.cvi", bstore, "w", 16, nullptr, nullptr, nullptr, 0);
   }
 
@@ -183,10 +172,7 @@ class RuntimeTest : public testing::Test {
   }
 
   // The error log as written so far.
-  std::string errorlog() const {
-    std::ifstream f(dir / "error.log");
-    return std::string(std::istreambuf_iterator<char>(f), {});
-  }
+  std::string errorlog() const { return read_text(dir / "error.log"); }
 };
 
 // A regular expression that matches text literally.

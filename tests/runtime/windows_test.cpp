@@ -142,26 +142,26 @@ TEST_F(RuntimeTest, ActivateWindowPutsItOnTopWithoutDrawing) {
 TEST_F(RuntimeTest, ClosingAWindowThatIsNotOpen) {
   load(kTwoWindows);
   CVredrawall();
-  std::vector<uint8_t> before(headless_surface(), headless_surface() + 640 * 480);
+  std::vector<uint8_t> before = screen();
   CVsetwindow("b");
   CVclosewindow("dlg");
   EXPECT_EQ(curwin, 0);
   EXPECT_EQ(toplevel, 1);
-  EXPECT_EQ(std::vector<uint8_t>(headless_surface(), headless_surface() + 640 * 480), before);
+  EXPECT_EQ(screen(), before);
   CVredrawwindow("dlg");  // closed: nothing drawn
-  EXPECT_EQ(std::vector<uint8_t>(headless_surface(), headless_surface() + 640 * 480), before);
+  EXPECT_EQ(screen(), before);
 }
 
 TEST_F(RuntimeTest, BackingStorePutsBackWhatTheWindowCovered) {
   load(kTwoWindows);
   CVredrawall();
-  std::vector<uint8_t> before(headless_surface(), headless_surface() + 640 * 480);
+  std::vector<uint8_t> before = screen();
   CVopenwindow("dlg", 1, 0);
   EXPECT_EQ(bstoreused[2], 1);
   EXPECT_TRUE(all(11, 102, 202, 5, 5));
   CVclosewindow("dlg");
   EXPECT_EQ(bstoreused[2], 0);
-  EXPECT_EQ(std::vector<uint8_t>(headless_surface(), headless_surface() + 640 * 480), before);
+  EXPECT_EQ(screen(), before);
 
   // Without the backing store the window stays on the screen after closing.
   CVopenwindow("dlg", 0, 0);
@@ -208,13 +208,14 @@ TEST_F(RuntimeTest, PlatformRefusingToSaveAPopupIsFatal) {
   load("POPUP (m 10 10 black dgray white black 0)\n"
        "PLABEL (one 1 pick |One|)\n"
        "WINDOW (root 0 0 640 480 black lgray black 0 1 0)\n");
+  // 34 wide: bold "One" (10 7 7) and 10 of margins; 22 high: one row of 15
+  // and 7 of margins.
   EXPECT_FATAL(
       {
         CVPsavestore(1, 0, 0, 10, 10);
         CVopenpopup(0);
       },
-      "Error putting Popupwindow into backing store: 10 10 " + std::to_string(Popups[0].w) +
-          " 22\n");
+      "Error putting Popupwindow into backing store: 10 10 34 22\n");
 }
 
 TEST_F(RuntimeTest, WithoutBstoreArgumentWindowsOpenUnsaved) {

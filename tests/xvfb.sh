@@ -43,6 +43,16 @@ start_xvfb() {
 # or its deadline passes, never slept for.
 deadline=30   # seconds for any one condition
 
+# until_ok SECONDS COMMAND...: until COMMAND succeeds, at most SECONDS; the
+# caller says what failed (wait_for below fails the test by itself).
+until_ok() {
+  local end=$((SECONDS + $1)); shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.05
+  done
+}
+
 # wait_for WHAT COMMAND...: polls COMMAND until it succeeds; calls fail when
 # the program under test ($child_pid) ends first or after $deadline seconds.
 # COMMAND may set why to say what it saw last.

@@ -15,13 +15,6 @@ fail() {
   echo "--- error.log:"; cat "$work/run/error.log" 2> /dev/null
   exit 1
 }
-until_ok() {  # until_ok SECONDS COMMAND...: until COMMAND succeeds, at most SECONDS
-  local end=$((SECONDS + $1)); shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$end" ] || return 1
-    sleep 0.05
-  done
-}
 
 start_xvfb "$work"
 mkdir "$work/run"

@@ -19,13 +19,6 @@ fail() {
   exit 1
 }
 userdir=
-until_ok() {  # until_ok SECONDS COMMAND...: until COMMAND succeeds, at most SECONDS
-  local end=$((SECONDS + $1)); shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$end" ] || return 1
-    sleep 0.05
-  done
-}
 has() { grep -qx -- "$2" "$1" 2> /dev/null; }
 # A function, so that every try looks again.
 window_shown() { [ -n "$(xdotool search --name '^Relocan$' 2> /dev/null)" ]; }

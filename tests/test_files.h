@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,6 +88,28 @@ inline std::string source_dir() {
   return env && *env ? env : RELOCAN_SOURCE_DIR;
 }
 inline std::string data_dir() { return source_dir() + "/data"; }
+
+// Rows of a tab-separated file of data/sources by the number in its first
+// column, the header's names as keys.
+inline std::map<int, std::map<std::string, std::string>> read_tsv(const std::string &name) {
+  std::istringstream in(read_text(data_dir() + "/sources/" + name));
+  auto split = [](const std::string &line) {
+    std::vector<std::string> cells;
+    std::istringstream ss(line);
+    for (std::string c; std::getline(ss, c, '\t');) cells.push_back(c);
+    return cells;
+  };
+  std::string line;
+  std::getline(in, line);
+  std::vector<std::string> head = split(line);
+  std::map<int, std::map<std::string, std::string>> rows;
+  while (std::getline(in, line)) {
+    std::vector<std::string> cells = split(line);
+    auto &row = rows[std::stoi(cells.at(0))];
+    for (size_t i = 0; i < head.size() && i < cells.size(); i++) row[head[i]] = cells[i];
+  }
+  return rows;
+}
 
 // Links the shipped data into the working directory as "data", so that a
 // relocan.rcf there reads them through the short relative path "data/",

@@ -13,7 +13,7 @@
 
 #include "app.h"
 #include "fixture_data.h"
-#include "report.h"
+#include "report_run.h"
 
 namespace {
 
@@ -24,18 +24,10 @@ struct ReportRun {
 };
 
 ReportRun run_report(std::vector<const char *> args) {
-  args.insert(args.begin(), "relocan-report");
-  FILE *out = tmpfile();
-  testing::internal::CaptureStderr();
   ReportRun r;
-  r.status = report_main(static_cast<int>(args.size()), const_cast<char **>(args.data()), out);
+  testing::internal::CaptureStderr();
+  std::string text = report_output(args, &r.status);
   r.err = testing::internal::GetCapturedStderr();
-  rewind(out);
-  std::string text;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, out)) > 0) text.append(buf, n);
-  fclose(out);
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     std::vector<std::string> cells;
@@ -44,26 +36,6 @@ ReportRun run_report(std::vector<const char *> args) {
     r.rows.push_back(cells);
   }
   return r;
-}
-
-// The source tables by FIPS code, read here rather than through the tools.
-std::map<int, std::map<std::string, std::string>> read_tsv(const std::string &name) {
-  std::ifstream in(data_dir() + "/sources/" + name);
-  auto split = [](const std::string &line) {
-    std::vector<std::string> cells;
-    std::istringstream ss(line);
-    for (std::string c; std::getline(ss, c, '\t');) cells.push_back(c);
-    return cells;
-  };
-  std::string line;
-  std::getline(in, line);
-  std::vector<std::string> head = split(line);
-  std::map<int, std::map<std::string, std::string>> rows;
-  while (std::getline(in, line)) {
-    std::vector<std::string> cells = split(line);
-    for (size_t i = 0; i < head.size() && i < cells.size(); i++) rows[std::stoi(cells[0])][head[i]] = cells[i];
-  }
-  return rows;
 }
 
 // Equal proportions, written out plainly: one seat each, then the 385 others
@@ -168,10 +140,8 @@ TEST(ReportCensus, OtherYearsKeepFiveColumns) {
 
 // Without capturing standard error: the program's fatal path ends the process.
 void report_to_null(std::vector<const char *> args) {
-  args.insert(args.begin(), "relocan-report");
-  FILE *out = tmpfile();
-  report_main(static_cast<int>(args.size()), const_cast<char **>(args.data()), out);
-  fclose(out);
+  int status = 0;
+  report_output(args, &status);
 }
 
 TEST(ReportCensus, MissingOrShortCensusFileIsFatal) {

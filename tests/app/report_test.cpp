@@ -5,22 +5,11 @@
 
 #include "app.h"
 #include "fixture_data.h"
-#include "report.h"
+#include "report_run.h"
 
 namespace {
 
-std::string run_report(std::vector<const char *> args, int *status) {
-  args.insert(args.begin(), "relocan-report");
-  FILE *out = tmpfile();
-  *status = report_main(static_cast<int>(args.size()), const_cast<char **>(args.data()), out);
-  rewind(out);
-  std::string text;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, out)) > 0) text.append(buf, n);
-  fclose(out);
-  return text;
-}
+std::string run_report(std::vector<const char *> args, int *status) { return report_output(args, status); }
 
 std::vector<std::string> lines_of(const std::string &text) {
   std::vector<std::string> lines;

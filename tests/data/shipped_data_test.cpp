@@ -21,27 +21,6 @@ constexpr int DECADES[] = {1960, 1970, 1980, 1990};
 constexpr int MAP_COLS = 425, MAP_ROWS = 279;
 constexpr int DC = 11;
 
-// Rows of a tab-separated source file by FIPS code, header names as keys.
-std::map<int, std::map<std::string, std::string>> read_tsv(const std::string &name) {
-  std::istringstream in(read_text(data_dir() + "/sources/" + name));
-  auto split = [](const std::string &line) {
-    std::vector<std::string> cells;
-    std::istringstream ss(line);
-    for (std::string c; std::getline(ss, c, '\t');) cells.push_back(c);
-    return cells;
-  };
-  std::string line;
-  std::getline(in, line);
-  std::vector<std::string> head = split(line);
-  std::map<int, std::map<std::string, std::string>> rows;
-  while (std::getline(in, line)) {
-    std::vector<std::string> cells = split(line);
-    auto &row = rows[std::stoi(cells.at(0))];
-    for (size_t i = 0; i < head.size() && i < cells.size(); i++) row[head[i]] = cells[i];
-  }
-  return rows;
-}
-
 const std::map<std::string, std::string> &apportionment(int code) {
   static const auto app = read_tsv("apportionment.tsv");
   return app.at(code);

@@ -19,6 +19,29 @@ x_session_end() {
   rm -rf "$work"
 }
 
+# fail MESSAGE: the message, then the logs of the program's working folder
+# $work/run and what the program printed; a script that keeps other logs
+# defines its own fail after sourcing this file.
+fail() {
+  echo "FAIL: $*"
+  echo "--- output.log:"; cat "$work/run/output.log" 2> /dev/null
+  echo "--- error.log:"; cat "$work/run/error.log" 2> /dev/null
+  echo "--- standard output:"; cat "$work/stdout" 2> /dev/null
+  exit 1
+}
+
+# program_dir DIR [LINE]: DIR (made if need be) holds the shipped
+# configuration, with LINE added, reading the data folder $data through a
+# link (the configuration's values are single words of at most 80
+# characters), and version.txt.
+program_dir() {
+  mkdir -p "$1" || fail "no directory $1"
+  ln -sfn "$data" "$1/data"
+  { cat "$data/relocan.rcf"; echo; echo "datapath= data/"; echo "interfacefile= data/relocan.ui"
+    [ -z "${2:-}" ] || echo "$2"; } > "$1/relocan.rcf"
+  cp "$data/version.txt" "$1/"
+}
+
 # start_xvfb WORKDIR [SCREEN]: starts Xvfb on a free display (it picks the
 # number and writes it out) with SCREEN as its size (1024x768x24 unless
 # given), exports DISPLAY and sets xvfb_pid; calls fail on error.

@@ -9,19 +9,10 @@ set -u
 relocan=$1 data=$2
 . "$(dirname "$0")/../xvfb.sh"
 x_session xdotool import
-fail() {
-  echo "FAIL: $*"
-  echo "--- output.log:"; cat "$work/run/output.log" 2> /dev/null
-  echo "--- error.log:"; cat "$work/run/error.log" 2> /dev/null
-  exit 1
-}
 
 start_xvfb "$work"
-mkdir "$work/run"
+program_dir "$work/run"
 cd "$work/run" || fail "no working directory"
-ln -s "$data" data  # the configuration's values are single words of at most 80 characters
-{ cat "$data/relocan.rcf"; echo; echo "datapath= data/"; echo "interfacefile= data/relocan.ui"; } > relocan.rcf
-cp "$data/version.txt" .
 "$relocan" > "$work/stdout" 2>&1 &
 child_pid=$!
 wid=$(xdotool search --sync --name '^Relocan$' | head -n1)

@@ -15,13 +15,6 @@ ui=$data/relocan.ui
 # shellcheck source-path=SCRIPTDIR source=../xvfb.sh
 . "$(dirname "$0")/../xvfb.sh"
 x_session xdotool import compare convert
-fail() {
-  echo "FAIL: $*"
-  echo "--- output.log:"; cat "$work/run/output.log" 2> /dev/null
-  echo "--- error.log:"; cat "$work/run/error.log" 2> /dev/null
-  echo "--- standard output:"; cat "$work/stdout" 2> /dev/null
-  exit 1
-}
 
 # --- Positions from the interface file ---------------------------------------
 # Every position is in window pixels: a window's corner plus the object's own.
@@ -132,16 +125,6 @@ lesson() {
 }
 
 # --- The headless reference ---------------------------------------------------
-
-# A working directory with the shipped configuration, reading the data folder
-# through a link (the configuration's values are single words of at most 80
-# characters).
-program_dir() {
-  mkdir "$1" || fail "no directory $1"
-  ln -s "$data" "$1/data"
-  { cat "$data/relocan.rcf"; echo; echo "datapath= data/"; echo "interfacefile= data/relocan.ui"; } > "$1/relocan.rcf"
-  cp "$data/version.txt" "$1/"
-}
 
 : > "$plan"
 lesson

@@ -10,27 +10,11 @@ set -u
 relocan=$1 data=$2 golden=$3
 . "$(dirname "$0")/../xvfb.sh"
 x_session xdotool import compare convert
-fail() {
-  echo "FAIL: $*"
-  echo "--- output.log:"; cat "$work/run/output.log" 2> /dev/null
-  echo "--- error.log:"; cat "$work/run/error.log" 2> /dev/null
-  exit 1
-}
-
-# until SECONDS COMMAND...: runs COMMAND until it succeeds, for at most SECONDS.
-until_ok() {
-  local end=$((SECONDS + $1)); shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$end" ] || return 1
-    sleep 0.05
-  done
-}
 
 start_xvfb "$work" 1600x1200x24
 convert "$golden" -type TrueColor "$work/golden.png"
 mkdir "$work/run"
 cd "$work/run" || fail "no working directory"
-cp "$data/version.txt" .
 
 same_as() {  # same_as A B: the two images have no pixel that differs
   [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]
@@ -45,8 +29,7 @@ shown_at() {  # shown_at K: the window, scaled back by K, is the golden screen
 # picked state; then quits through the menus at K times their positions.
 run_at() {
   local line=$1 k=$2
-  ln -sfn "$data" data  # the configuration's values are single words of at most 80 characters
-  { cat "$data/relocan.rcf"; echo; echo "datapath= data/"; echo "interfacefile= data/relocan.ui"; echo "$line"; } > relocan.rcf
+  program_dir . "$line"
   rm -f output.log
   "$relocan" > "$work/stdout" 2>&1 &
   child_pid=$!

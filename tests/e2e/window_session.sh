@@ -9,22 +9,11 @@ set -u
 relocan=$1 data=$2 golden=$3 shot=${4:-}
 . "$(dirname "$0")/../xvfb.sh"
 x_session xdotool import compare convert
-fail() {
-  echo "FAIL: $*"
-  echo "--- output.log:"; cat "$work/run/output.log" 2> /dev/null
-  echo "--- error.log:"; cat "$work/run/error.log" 2> /dev/null
-  exit 1
-}
 
 start_xvfb "$work"
 
-# The shipped configuration, reading everything through a link to the data
-# folder (its values are single words of at most 80 characters).
-mkdir "$work/run"
+program_dir "$work/run"
 cd "$work/run" || fail "no working directory"
-ln -s "$data" data
-{ cat "$data/relocan.rcf"; echo; echo "datapath= data/"; echo "interfacefile= data/relocan.ui"; } > relocan.rcf
-cp "$data/version.txt" .
 
 "$relocan" > "$work/stdout" 2>&1 &
 child_pid=$!

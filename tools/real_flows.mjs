@@ -1,8 +1,10 @@
 // The real state-to-state migration patterns in data/sources/, as full
 // matrices in FIPS_CODES order (origin row, destination column, diagonal 0):
 // the IRS one-year exemptions of the 1990s and the 1990 census's five-year
-// migrants of 1985-90, whose 342 missing pairs are filled from the IRS 1990-91.
+// migrants of 1985-90, whose 342 missing pairs (between the 19 states whose
+// census files were not read) are filled from the IRS 1990-91.
 import { readTsv, FIPS_CODES } from './sources.mjs';
+import { IRS_YEARS } from './irs_outflow.mjs';
 
 const N = FIPS_CODES.length;
 const at = Object.fromEntries(FIPS_CODES.map((c, i) => [c, i]));
@@ -20,22 +22,30 @@ function matrix(rows, column) {
   return m;
 }
 
-const IRS_ROWS = readTsv('flows_irs_1992_93_1997_98.tsv');
-const IRS_YEARS = ['exemptions_1992_93', 'exemptions_1997_98'].map((col) => matrix(IRS_ROWS, col));
+// The copies of the IRS files hold exactly the figures of the table made
+// separately, from other copies, of two of their years.
+const IRS_TABLE = readTsv('flows_irs_1992_93_1997_98.tsv');
+for (const [column, year] of [['exemptions_1992_93', '9293'], ['exemptions_1997_98', '9798']]) {
+  const table = matrix(IRS_TABLE, column);
+  table.forEach((row, i) => row.forEach((v, j) => {
+    if (v !== IRS_YEARS[year][i][j]) {
+      throw new Error(`IRS ${year}: ${FIPS_CODES[i]} -> ${FIPS_CODES[j]} is ${IRS_YEARS[year][i][j]}, the table says ${v}`);
+    }
+  }));
+}
 
-// The 1990s: the mean of the IRS years held; a cell suppressed in one year
-// takes the other's value.
+// The 1990s: the mean of the ten IRS years; a cell the IRS left out in some
+// years is the mean of the years that have it.
 export const IRS_1990S = FIPS_CODES.map((_, i) => FIPS_CODES.map((__, j) => {
   if (i === j) return 0;
-  const known = IRS_YEARS.map((m) => m[i][j]).filter((v) => v !== null);
+  const known = Object.values(IRS_YEARS).map((m) => m[i][j]).filter((v) => v !== null);
   return known.length ? sum(known) / known.length : 0;
 }));
 
 // The census pairs as read (null where neither state's file was read).
 export const CENSUS_1985_90_KNOWN = matrix(readTsv('flows_census_1985_1990_partial.tsv'), 'persons_5plus');
 
-// The IRS year 1990-91 between the 19 states whose census files were not read.
-const IRS_1990_91 = matrix(readTsv('flows_irs_1990_91_large_states.tsv'), 'exemptions_1990_91');
+const IRS_1990_91 = IRS_YEARS['9091'];
 
 // Each missing census pair takes its IRS 1990-91 flow times the ratio of the
 // census to the IRS 1990s over the pairs both hold, so the pattern between

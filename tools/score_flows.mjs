@@ -43,7 +43,7 @@ function top(m, i) {
 
 // The 1980s' top destinations are read from the census pairs with the missing
 // ones filled, since a big state's known pairs leave out its big neighbours.
-for (const [name, label, real, topReal] of [['ST_MIG89.DAT', '1990-2000 vs IRS 1992-93 + 1997-98', IRS_1990S, IRS_1990S],
+for (const [name, label, real, topReal] of [['ST_MIG89.DAT', '1990-2000 vs IRS 1990-91 to 1999-2000', IRS_1990S, IRS_1990S],
   ['ST_MIG78.DAT', '1980-1990 vs census 1985-90 (known pairs)', CENSUS_1985_90_KNOWN, CENSUS_1985_90]]) {
   const m = shipped(name);
   const s = score(m, real);

@@ -619,7 +619,7 @@ TEST(Editor, EditsReachPopulationsAndSeatsAtRunModel) {
                         "Inc_m", "Inc_i", "Inc_i", "Dec_g"})
     steps.push_back(press(ED, b));
   steps.push_back(check([&] {
-    EXPECT_NEAR(states[ca].growth, 1.0110167 + 7 * 0.0025, 1e-9);  // 80GROWTH.DAT: 11.0167
+    EXPECT_NEAR(states[ca].growth, 1.0110164 + 7 * 0.0025, 1e-9);  // 80GROWTH.DAT: 11.0164
     EXPECT_EQ(figures_now(&StateRecord::cur_pop), pop);
     EXPECT_EQ(figures_now(&StateRecord::seats), seats);
     EXPECT_EQ(pixels_of(mapbox), map) << "the map is not redrawn";

@@ -575,7 +575,7 @@ TEST(Editor, EmptyUntilAStateIsPickedOnTheMap) {
       [&] { queue_pick(ca); },
       check([&] {
         ASSERT_EQ(selected_state, ca);
-        // STDATA80: 236686 hundreds; 80GROWTH: 11.0167 per thousand; IMMIG:
+        // STDATA80: 236686 hundreds; 80GROWTH: 11.0164 per thousand; IMMIG:
         // 2224505 persons, 22245 hundreds. The 1980 apportionment gave 45 seats.
         struct {
           const char *field;

@@ -92,6 +92,17 @@ wait_for() {
 # Conditions for wait_for. find_window sets wid to the window titled Relocan.
 find_window() { wid=$(xdotool search --name '^Relocan$' | head -n1); [ -n "$wid" ]; }
 program_ended() { ! kill -0 "$child_pid" 2> /dev/null; }
+# start_program DIR [LINE]: the program under test ($relocan) started in DIR,
+# made by program_dir DIR LINE, with what it prints in $work/stdout; waits for
+# its window (sets child_pid and wid) and gives it the focus.
+start_program() {
+  program_dir "$1" "${2:-}"
+  cd "$1" || fail "no directory $1"
+  "$relocan" > "$work/stdout" 2>&1 &
+  child_pid=$!
+  wait_for "window titled Relocan" find_window
+  xdotool windowfocus --sync "$wid"
+}
 # shoot: the window $wid as it is now, in $work/screen.png.
 shoot() { import -window "$wid" "$work/screen.png"; }
 # pixel_is "X Y" COLOUR: one pixel of the window, as ImageMagick names it.

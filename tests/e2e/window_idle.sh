@@ -11,13 +11,7 @@ relocan=$1 data=$2
 x_session xdotool import
 
 start_xvfb "$work"
-program_dir "$work/run"
-cd "$work/run" || fail "no working directory"
-"$relocan" > "$work/stdout" 2>&1 &
-child_pid=$!
-wid=$(xdotool search --sync --name '^Relocan$' | head -n1)
-[ -n "$wid" ] || fail "no window titled Relocan"
-xdotool windowfocus --sync "$wid"
+start_program "$work/run"
 xdotool type --delay 20 "Ada"
 xdotool key Return
 until_ok 10 grep -qx "User is: Ada" output.log || fail "no login entry"

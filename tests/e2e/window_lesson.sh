@@ -134,12 +134,7 @@ program_dir "$work/headless"
 
 # --- The real window ----------------------------------------------------------
 start_xvfb "$work"
-program_dir "$work/run"
-cd "$work/run" || fail "no working directory"
-"$relocan" > "$work/stdout" 2>&1 &
-child_pid=$!
-wait_for "window titled Relocan" find_window
-xdotool windowfocus --sync "$wid"
+start_program "$work/run"
 # Typing goes to the login prompt once it is on the screen (its white field).
 wait_for "login prompt" pixel_is "$(field_at login login)" "srgb(252,252,252)"
 

@@ -29,18 +29,13 @@ shown_at() {  # shown_at K: the window, scaled back by K, is the golden screen
 # picked state; then quits through the menus at K times their positions.
 run_at() {
   local line=$1 k=$2
-  program_dir . "$line"
   rm -f output.log
-  "$relocan" > "$work/stdout" 2>&1 &
-  child_pid=$!
-  wid=$(xdotool search --sync --name '^Relocan$' | head -n1)
-  [ -n "$wid" ] || fail "no window titled Relocan"
+  start_program . "$line"
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   local w=$((640 * k)) h=$((480 * k))
   [ "$WIDTH x $HEIGHT" = "$w x $h" ] || fail "inside is $WIDTH x $HEIGHT at scale $k"
   # No window manager, so no frame: centred on the 1600 x 1200 display.
   [ "$X,$Y" = "$(((1600 - w) / 2)),$(((1200 - h) / 2))" ] || fail "window at $X,$Y at scale $k"
-  xdotool windowfocus --sync "$wid"
   xdotool type --delay 20 "Ada"
   xdotool key Return
   until_ok 10 grep -qx "User is: Ada" output.log || fail "no login entry at scale $k"

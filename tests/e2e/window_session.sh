@@ -12,13 +12,7 @@ x_session xdotool import compare convert
 
 start_xvfb "$work"
 
-program_dir "$work/run"
-cd "$work/run" || fail "no working directory"
-
-"$relocan" > "$work/stdout" 2>&1 &
-child_pid=$!
-wait_for "window titled Relocan" find_window
-xdotool windowfocus --sync "$wid"
+start_program "$work/run"
 
 # click X Y: a left click at window coordinates.
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }

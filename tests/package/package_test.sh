@@ -70,8 +70,7 @@ userdir="$HOME/.local/share/relocan"
 cd "$work/anywhere" || fail "no directory"
 "$root/usr/bin/relocan" > "$work/stdout" 2>&1 &
 child_pid=$!
-wid=$(xdotool search --sync --name '^Relocan$' | head -n1)
-[ -n "$wid" ] || fail "no window titled Relocan"
+wait_for "window titled Relocan" find_window
 until_ok 20 test -f "$userdir/output.log" || fail "no output.log in $userdir"
 [ "$(readlink "$userdir/data")" = "$share/relocan" ] || fail "data leads to $(readlink "$userdir/data")"
 [ "$(wc -l < "$userdir/error.log")" = 1 ] || fail "error.log holds more than its banner"

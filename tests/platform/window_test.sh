@@ -17,8 +17,7 @@ wait_for_line() {  # wait_for_line LINE: until the probe has logged LINE
   fail "no event \"$1\""
 }
 wait_for_line redraw
-wid=$(xdotool search --sync --name '^Relocan$' | head -n1)
-[ -n "$wid" ] || fail "no window titled Relocan"
+wait_for "window titled Relocan" find_window
 
 # X, Y, WIDTH, HEIGHT of the window (without a window manager: its inside)
 eval "$(xdotool getwindowgeometry --shell "$wid")"

@@ -280,8 +280,12 @@ const Failure failures[] = {
      "Unexepected EOF while reading format keywords\nCan't read format in migration database.\n|format=|\n"
      "Error while reading migrations for year: 1980"},
     {"no_immigration", nullptr, [] { remove("IMMIG.DAT"); }, "Unable to open immigration database.\n"},
+    // A format of three decades over entries of four: the second entry's
+    // code is the first one's last figure.
     {"immigration_count", nullptr, [] { edit("IMMIG.DAT", "i80 i90", "i80"); },
-     "Error while reading immigrations.\n"},
+     "Entry 2 of immigration database does not hold a new state's code (0).\nError while reading immigrations.\n"},
+    {"immigration_code_twice", nullptr, [] { edit("IMMIG.DAT", "\n3 0", "\n2 0"); },
+     "Entry 3 of immigration database does not hold a new state's code (2).\nError while reading immigrations.\n"},
     // Files that end early or hold other text where a number belongs. Header
     // lines before the first entry: names 3, state data, growth and
     // immigration 2, migration 5 (its fipscode block comes first).

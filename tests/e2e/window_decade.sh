@@ -26,13 +26,6 @@ click() {
   [ -n "$y" ] || fail "no position in the interface file"
   xdotool mousemove --window "$wid" "$x" "$y" click 1
 }
-log_has() { grep -qxF "$1" output.log 2> /dev/null; }
-same_as_golden() {
-  shoot
-  differ=$(compare -metric AE "$work/screen.png" "$work/golden.png" null: 2>&1)
-  why="$differ pixels differ"
-  [ "$differ" = 0 ]
-}
 
 wait_for "login prompt" pixel_is "$(field_at login login)" "srgb(252,252,252)"
 xdotool type --delay 40 "Ada"
@@ -46,7 +39,7 @@ click "$(state_at mapwin mapbounds Texas)"
 # The pointer leaves the map, where the golden image was drawn without it.
 xdotool mousemove --window "$wid" 300 460
 convert "$golden" -type TrueColor "$work/golden.png"
-wait_for "the headless screen of 2020" same_as_golden
+wait_for "the headless screen of 2020" same_as "$work/golden.png"
 [ -n "$shot" ] && cp "$work/screen.png" "$shot"
 
 click "$(button_at Inc_year)"

@@ -26,14 +26,6 @@ x_session xdotool import compare convert
 mode=plan
 plan=$work/plan
 step=0
-same_as_headless() {
-  shoot
-  local differ
-  differ=$(compare -metric AE "$work/screen.png" "$work/ref-$step.png" null: 2>&1)
-  why="$differ pixels differ"
-  [ "$differ" = 0 ]
-}
-log_has() { grep -qxF "$1" output.log 2> /dev/null; }
 
 type_name() {
   step=$((step + 2))
@@ -58,7 +50,7 @@ click() {
   xdotool mousemove --window "$wid" "$x" "$y" click 1
   [ "${3:-}" = last ] && return
   convert "$work/headless/step-$step.png" -type TrueColor "$work/ref-$step.png"
-  wait_for "headless screen after step $step ($1)" same_as_headless
+  wait_for "headless screen after step $step ($1)" same_as "$work/ref-$step.png"
 }
 # keep NAME: the last screen goes to the screenshot folder as NAME.png.
 keep() { [ $mode = play ] && [ -n "$shots" ] && cp "$work/screen.png" "$shots/$1.png"; true; }

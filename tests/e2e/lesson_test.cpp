@@ -828,9 +828,9 @@ TEST(Fields, ShowTheirFiguresInsideTheField) {
       {"flow 0", MOVE, "move_amount", flow(0), "0"},
       {"flow 42", MOVE, "move_amount", flow(42), "420"},
       {"a flow of 99,999,999", MOVE, "move_amount", flow(99999999), "999999990"},
-      {"the last projection year", "year", "cur_year", [] { projection_year = 2050; show_projection_year(); },
-       "2050"},
-      {"the last projection year in the editor", ED, "cy_label", [] { show_year_label(1); }, "2050"},
+      {"the last projection year, from 2020", "year", "cur_year", [] { projection_year = 2080; show_projection_year(); },
+       "2080"},
+      {"the last projection year in the editor", ED, "cy_label", [] { show_year_label(1); }, "2080"},
   };
   start({check([&] {
     selected_state = S;

@@ -165,6 +165,32 @@ TEST(Login, WithoutLoginTheFirstRepaintDrawsEverything) {
 
 // --- Decade menu ------------------------------------------------------------
 
+// A class set up with "defaultyear= 2020" starts on the 2020 census, its
+// seats on the map, and can step sixty years on, to 2080, and no further.
+TEST(Decade, ClassStartsOn2020AndStepsTo2080) {
+  enter_program_dir("defaultyear= 2020\n");
+  int texas = 0;
+  std::vector<Step> steps = {type_name("Ada"), check([&] {
+                               texas = record_named("Texas");
+                               EXPECT_EQ(data_year, 2020);
+                               EXPECT_EQ(states[texas].seats, 38);
+                               EXPECT_EQ(states[record_named("California")].seats, 52);
+                             })};
+  // One press more than the sixty years: the button is off by then.
+  Step inc_year = [] {
+    const CVwindow &w = Win[window_index("year")];
+    for (int b = 0; b < w.nwb; b++)
+      if (std::strcmp(w.wb[b].name, "Inc_year") == 0)
+        click_at(w.x + w.wb[b].x + w.wb[b].w / 2, w.y + w.wb[b].y + w.wb[b].h / 2)();
+  };
+  for (int k = 0; k < 7; k++) steps.push_back(inc_year);
+  run_program(steps);
+  EXPECT_EQ(projection_year, 2080);
+  std::string log = read_text("output.log");
+  EXPECT_NE(log.find("User incremented year to 2080.\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("2090"), std::string::npos) << log;
+}
+
 TEST(Decade, EveryChoiceReloadsAndIsLogged) {
   enter_program_dir();
   int california = 0;

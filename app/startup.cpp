@@ -17,12 +17,8 @@ const StartupValues &startup_values(void) { return startup; }
 int relocan_main(void *instance, void *previnstance, const char *cmdline, int showmode) {
   startup = {instance, previnstance, cmdline, showmode};
   state_color_lookup = CVcolorbyname;
-  if (!CVopenoutputlog("wt")) {
-    fputs("Can't initialize log file.\n", stdout);
-    fflush(stdout);
-    CVPdelay(2000);
-    exit(-1);
-  }
+  CVsetendhooks(close_box_quit, terminate_quit);
+  if (!CVopenoutputlog("wt")) refuse_start("Can't initialize log file.\n", 2000);
   read_configuration();
   load_states_map();
   load_state_names();
@@ -30,6 +26,14 @@ int relocan_main(void *instance, void *previnstance, const char *cmdline, int sh
   projection_year = defaultyear;
   load_decade();
   CVmainloop();
+}
+
+void refuse_start(const char *text, long delay_ms) {
+  fputs(text, stdout);
+  fflush(stdout);
+  CVPshowfatal(text);
+  if (delay_ms > 0) CVPdelay(delay_ms);
+  exit(-1);
 }
 
 void load_decade(void) {

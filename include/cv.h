@@ -82,8 +82,16 @@ void CVPcreatewindow(const char *title, void *instance, void *previnstance, int 
 void CVPsetwindowscale(int factor);
 int CVPnextevent(CVevent *ev);                 // next event (1)
 void CVPclose(void);                           // release the display; harmless twice
+// A fatal message before the main loop runs, also in a message box where
+// standard output is no terminal (started from a desktop menu) and a display
+// can be opened; nothing otherwise. Returns when the box is dismissed.
+void CVPshowfatal(const char *text);
 [[noreturn]] void CVmainloop(void);            // dispatch events for ever
-[[noreturn, gnu::format(printf, 1, 2)]] void CVquit(const char *fmt, ...); // null: exit 0
+[[noreturn, gnu::format(printf, 1, 2)]] void CVquit(const char *fmt, ...); // null: exit 0 (1 if a log failed)
+// What the close box and a termination request (SIGTERM, SIGINT, the window
+// system's quit) do: each hook runs as a command (null, 0, 0, 0) between
+// events; null (the default) ends the program through CVquit at once.
+void CVsetendhooks(CVcommandfunc closebox, CVcommandfunc terminate);
 
 
 // ---------------------------------------------------------------------------
@@ -395,6 +403,11 @@ int CVopenoutputlog(const char *mode);         // output.log
 [[gnu::format(printf, 1, 2)]] void CVwriteoutputlog(const char *fmt, ...); // flushed entry
 int CVopenerrorlog(const char *mode);          // error.log with its banner
 [[gnu::format(printf, 2, 3)]] void CVerror(int code, const char *fmt, ...); // 0 returns; else fatal
+// Every write and flush of the two logs is checked: the first failure of each
+// is said on standard error (and in error.log while it can be written) and
+// the program goes on.
+int CVlogfailed(void);                         // 1: a log write failed this run
+void CVcloselogs(void);                        // both logs closed (checked), for the end
 // Test and fuzz hook: called on every fatal path of CVerror once the message
 // is on stdout (and the logs are closed), before the delay. It may throw to
 // escape the exit; if it returns, the delay and the exit follow as usual.

@@ -84,7 +84,7 @@ TEST(DataSets, EachDecadeReadsTheFilesOfItsYear) {
     ASSERT_EQ(remove(cases[d].mig), 0);
     EXPECT_EXIT(load_year(cases[d].year), testing::ExitedWithCode(255), "");
     EXPECT_EQ(read_text("error.log"),
-              error_log_banner + "Unable to open migration database for year: " + std::to_string(cases[d].year));
+              error_log_banner + "Unable to open migration database for year: " + std::to_string(cases[d].year) + "\n");
     if (d < 3) {
       load_year(cases[d + 1].year);
       EXPECT_EQ(migration_table[0][1], d + 2);
@@ -263,22 +263,22 @@ const Failure failures[] = {
      "Error while reading state growth rates.\n"},
     {"growth_no_keyword", nullptr, [] { write_text("80GRO.DAT", "database= 80GrowthRates\n"); },
      "Error while reading state growth rates.\n"},
-    {"no_migration", nullptr, [] { remove("ST_MIG78.DAT"); }, "Unable to open migration database for year: 1980"},
+    {"no_migration", nullptr, [] { remove("ST_MIG78.DAT"); }, "Unable to open migration database for year: 1980\n"},
     {"checksum", nullptr,
      [] {
        FixtureData fx;
        write_text("ST_MIG78.DAT", fx.migration_text(1980, fx.checksum() + 1));
      },
-     "Checksums don't match in 1980 migration database.\nError while reading migrations for year: 1980"},
+     "Checksums don't match in 1980 migration database.\nError while reading migrations for year: 1980\n"},
     {"endformat", nullptr, [] { edit("ST_MIG78.DAT", "endformat", "endfrmat"); },
-     "endformat expected in 1980 migration database.\n|endfrmat|\nError while reading migrations for year: 1980"},
+     "endformat expected in 1980 migration database.\n|endfrmat|\nError while reading migrations for year: 1980\n"},
     {"migration_format_words", nullptr, [] { edit("ST_MIG78.DAT", "fipscode tamrof", "fipscode codes tamrof"); },
-     "Bad # of format words in migration database:2\nError while reading migrations for year: 1980"},
+     "Bad # of format words in migration database:2\nError while reading migrations for year: 1980\n"},
     {"migration_unknown", nullptr, [] { edit("ST_MIG78.DAT", "checksum=", "total="); },
-     "Unknown error in 1980 migration database.\nError while reading migrations for year: 1980"},
+     "Unknown error in 1980 migration database.\nError while reading migrations for year: 1980\n"},
     {"migration_format_eof", nullptr, [] { write_text("ST_MIG78.DAT", "database= ST_MIG80\nformat= fipscode"); },
      "Unexepected EOF while reading format keywords\nCan't read format in migration database.\n|format=|\n"
-     "Error while reading migrations for year: 1980"},
+     "Error while reading migrations for year: 1980\n"},
     {"no_immigration", nullptr, [] { remove("IMMIG.DAT"); }, "Unable to open immigration database.\n"},
     {"immigration_count", nullptr, [] { edit("IMMIG.DAT", "i80 i90", "i80"); },
      "Error while reading immigrations.\n"},
@@ -302,11 +302,11 @@ const Failure failures[] = {
     {"growth_last_rate_missing", nullptr, [] { cut_before_last("80GRO.DAT", "99\n"); },
      "Unexpected EOF in CVrdreal\nError while reading state growth rates.\n"},
     {"migration_codes_cut", nullptr, [] { keep_lines("ST_MIG78.DAT", 2); },
-     no_integer + "Error while reading migrations for year: 1980"},
+     no_integer + "Error while reading migrations for year: 1980\n"},
     {"migration_table_after_10_rows", nullptr, [] { keep_lines("ST_MIG78.DAT", 5 + 10); },
-     no_integer + "Error while reading migrations for year: 1980"},
+     no_integer + "Error while reading migrations for year: 1980\n"},
     {"migration_checksum_missing", nullptr, [] { cut_before_last("ST_MIG78.DAT", "0\n"); },
-     no_integer + "Error while reading migrations for year: 1980"},
+     no_integer + "Error while reading migrations for year: 1980\n"},
     {"immigration_after_10", nullptr, [] { keep_lines("IMMIG.DAT", 2 + 10); },
      no_integer + "Error while reading immigrations.\n"},
     {"immigration_not_a_number", nullptr, [] { edit("IMMIG.DAT", "\n3 0", "\n3 none"); },

@@ -53,6 +53,7 @@ extern int graphfileformat;
 extern int windowscale;                 // "windowscale=": 0 automatic, 1 .. 4 that factor
 extern bool windowscale_refused;        // its value was missing or not 0 .. 4
 extern std::string windowscale_word;    // the value as read ("" when missing)
+extern std::string graphfileformat_word; // "graphfileformat=" as read ("" when unset)
 
 void read_configuration_file(void);  // relocan.rcf into the settings (fatal on failure)
 void read_configuration(void);       // the above, then CVinterfaceinit
@@ -132,7 +133,12 @@ int lock_working_folder(void);
 // A start-up that cannot go on: text on standard output (and in a message
 // box where nobody reads that), then the end with status -1.
 [[noreturn]] void refuse_start(const char *text, long delay_ms);
-void load_decade(void);
+void load_decade(void);             // data_year's decade; a file that cannot be read is fatal
+// The Decade menu's load: the decade `year` read into a scratch set, which
+// becomes the loaded decade (data_year and projection_year `year`, no
+// selections) only when every file read. 0 when one failed: the alert
+// sounds, error.log and the hint lines name the file, and nothing changed.
+int switch_decade(int year);
 
 // ---------------------------------------------------------------------------
 // State editor ("edit_state"): the selected state's figures and its steps

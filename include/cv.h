@@ -343,6 +343,9 @@ void CVdrawframe(int x, int y, int w, int h, int c1, int c2); // 2-pixel frame o
 void CVframefield(const char *window, const char *field, int c1, int c2); // frame a field
 void CVshowhint(int n);                        // hint group n in "message"; -1 again, -2 back, 0 clear
 int CVcurrenthint(void);                       // group shown last
+// A note of up to three lines (split at line ends) in the hint lines, shown
+// as a hint group is (group -3, so that -1 shows it again) until the next one.
+void CVshownote(const char *text);
 
 
 // ---------------------------------------------------------------------------
@@ -375,6 +378,7 @@ int CVrddatabase(FILE *f, CVdatabasecallback cb, const char *tag, long user); //
 int CVrdinteger(void);                         // next integer of the current file
 double CVrdreal(void);                         // next real of the current file
 int CVrdfailed(void);                          // 1: the last of the two above read no number
+int CVrdoverlong(void);                        // 1: the last CVrddatabase met a word over 80 characters
 int CVrdstring(char *buf, int max);            // one word (buf >= max + 1 bytes)
 int CVrdspacedstring(char *buf, int max);      // one word, single spaces kept
 int CVrdboolean(void);                         // 1 for "true" (any case)

@@ -184,6 +184,8 @@ TEST(Configuration, DefaultsAndValues) {
       {"GRAPHFILEFORMAT= GIF_16\n", true, 1980, 0, 0},
       {"graphfileformat= JPEG\n", true, 1980, 0, 0},
       {"getname= TRUE\nunknown= 7 8\n", true, 1980, 0, 1},
+      // A value of 80 characters is whole, under any key: the keys after it count.
+      {"unknown= " + std::string(80, 'x') + "\ngetname= true\n", true, 1980, 0, 1},
       {"getname= yes\n", true, 1980, 0, 0},
   };
   for (const Case &c : cases) {
@@ -241,6 +243,28 @@ const Failure failures[] = {
      "Database identification tag was not |AP_config|\nError while reading configuration file.\n"},
     {"configuration_value_missing", [](FixtureData &fx) { fx.rcf_extra = "datapath="; }, nullptr,
      "Error while reading configuration file.\n"},
+    // A value over 80 characters is fatal under any key, and the key named:
+    // under one the program does not know, the reading stopped there
+    // silently, dropping every key after it.
+    {"configuration_overlong_unknown_key",
+     [](FixtureData &fx) { fx.rcf_extra = "notakey= " + std::string(81, 'x') + "\ngetname= true\n"; }, nullptr,
+     "String exceded maximum size in rd_stringhelp\nThe value of |notakey=| in relocan.rcf is longer than 80 "
+     "characters.\nError while reading configuration file.\n"},
+    {"configuration_overlong_word_key", [](FixtureData &fx) { fx.rcf_extra = "datapath= " + std::string(81, 'x'); },
+     nullptr,
+     "String exceded maximum size in rd_stringhelp\nThe value of |datapath=| in relocan.rcf is longer than 80 "
+     "characters.\nError while reading configuration file.\n"},
+    {"configuration_overlong_boolean", [](FixtureData &fx) { fx.rcf_extra = "getname= " + std::string(90, 't'); },
+     nullptr,
+     "String exceded maximum size in rd_stringhelp\nThe value of |getname=| in relocan.rcf is longer than 80 "
+     "characters.\nError while reading configuration file.\n"},
+    {"configuration_overlong_windowscale",
+     [](FixtureData &fx) { fx.rcf_extra = "windowscale= " + std::string(81, '2'); }, nullptr,
+     "String exceded maximum size in rd_stringhelp\nThe value of |windowscale=| in relocan.rcf is longer than 80 "
+     "characters.\nError while reading configuration file.\n"},
+    // Not a number: it used to read as year 0, with no file of that year.
+    {"configuration_defaultyear_word", [](FixtureData &fx) { fx.rcf_extra = "defaultyear= abc\n"; }, nullptr,
+     "defaultyear= |abc| is not a decade\n"},
     {"no_names", nullptr, [] { remove("NAMES.DAT"); }, "Unable to open state names file.\n"},
     // Without its key the name is the data directory itself.
     {"no_names_key", nullptr, [] { edit("relocan.rcf", "statenames= NAMES.DAT\n", ""); },

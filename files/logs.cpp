@@ -17,32 +17,28 @@ struct Logs {
 };
 Logs logs;
 
-void report_error_log_failure(int err) {
-  if (logs.error_failed) return;
-  logs.error_failed = true;
-  std::fprintf(stderr, "Unable to write to error.log: %s\n", std::strerror(err));
-  std::fflush(stderr);
-}
-
 // A full disk or a size limit must not end the lesson, nor pass unseen: the
 // first failure of each log is said on standard error (output.log's in
-// error.log too), the session goes on, and the exit status tells at the end.
-// The error flag is cleared so that later entries are tried again.
-bool check(FILE *f, bool wrote) {
+// error.log too, while that is open), the session goes on, and the exit
+// status tells at the end.
+void say_failure(bool is_error, int err) {
+  bool &said = is_error ? logs.error_failed : logs.output_failed;
+  if (said) return;
+  said = true;
+  const char *name = is_error ? "error.log" : "output.log";
+  std::fprintf(stderr, "Unable to write to %s: %s\n", name, std::strerror(err));
+  std::fflush(stderr);
+  if (!is_error && logs.error != nullptr) CVerror(0, "Unable to write to %s: %s\n", name, std::strerror(err));
+}
+
+// After each entry. The error flag is cleared so that later entries are
+// tried again.
+void check(FILE *f, bool wrote) {
   int err = errno;
   bool ok = wrote && std::fflush(f) == 0 && !std::ferror(f);
   if (!ok && errno != 0) err = errno;
   std::clearerr(f);
-  if (ok) return true;
-  if (f == logs.error) {
-    report_error_log_failure(err);
-  } else if (!logs.output_failed) {
-    logs.output_failed = true;
-    std::fprintf(stderr, "Unable to write to output.log: %s\n", std::strerror(err));
-    std::fflush(stderr);
-    CVerror(0, "Unable to write to output.log: %s\n", std::strerror(err));
-  }
-  return false;
+  if (!ok) say_failure(f == logs.error, err ? err : EIO);
 }
 
 // Closes a log, the last buffered bytes checked like every write.
@@ -50,16 +46,10 @@ void close_log(FILE *&f) {
   if (f == nullptr) return;
   errno = 0;
   bool failed = std::ferror(f) != 0;
-  if (std::fclose(f) != 0 || failed) {
-    int err = errno ? errno : EIO;
-    if (f == logs.error) {
-      report_error_log_failure(err);
-    } else if (!logs.output_failed) {
-      logs.output_failed = true;
-      std::fprintf(stderr, "Unable to write to output.log: %s\n", std::strerror(err));
-    }
-  }
-  f = nullptr;
+  bool is_error = &f == &logs.error;
+  FILE *closing = f;
+  f = nullptr;  // error.log is no longer open for the message
+  if (std::fclose(closing) != 0 || failed) say_failure(is_error, errno ? errno : EIO);
 }
 
 // The end of every fatal path: a test or fuzz handler may take over here.

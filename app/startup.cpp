@@ -36,7 +36,7 @@ void load_decade(void) {
   selected_state = NO_STATE;
   move_source = NO_STATE;
   move_dest = NO_STATE;
-  map_click_mode = 0;
+  end_pick_wait();
   load_state_data();
   load_growth_rates();
   load_migrations();

@@ -67,8 +67,8 @@ Box window_box(const char *window) {
 
 int level_of(const char *window) { return Win[window_index(window)].level; }
 
-// A count held in hundreds as the student reads it.
-std::string shown(long hundreds) { return hundreds == 0 ? "0" : std::to_string(hundreds) + "0"; }
+// A count held in hundreds as the student reads it, in persons.
+std::string shown(long hundreds) { return hundreds == 0 ? "0" : std::to_string(hundreds) + "00"; }
 
 long flow_into(int s, int j) { return long(migration_table[j][s]) - migration_table[s][j]; }
 
@@ -112,6 +112,7 @@ void expect_list(int list, const std::vector<Row> &rows) {
   for (size_t r = 0; r < rows.size(); r++) {
     CVwwrite(xs, ys + int(r + 1) * line, rows[r].name);
     CVwwrite(xm, ym + int(r + 1) * line, rows[r].flow.c_str());
+    EXPECT_LE(1 + CVPtextwidth(rows[r].flow.c_str()), wm) << rows[r].flow << " does not fit its column";
   }
   std::vector<uint8_t> expected = pixels_of(area);
   ASSERT_EQ(rows.size(), size_t(LIST_ROWS));
@@ -185,7 +186,8 @@ TEST(MigrationTable, EveryOtherStateInRecordOrderInTwoListsOf25) {
 }
 
 // Flows and net immigration set by hand: a count of 0 is one digit, any
-// other gets the 0 of the hundreds after it, its sign before.
+// other is shown in persons, with the 00 of the hundreds after it and its
+// sign before, up to the largest a flow or a total can reach.
 TEST(MigrationTable, ZeroIsOneDigitAndOtherCountsGetTheirZero) {
   struct Flow {
     const char *from;
@@ -197,8 +199,11 @@ TEST(MigrationTable, ZeroIsOneDigitAndOtherCountsGetTheirZero) {
     int net_immigration;
     const char *net_text;
   } cases[] = {
-      {{{"Alabama", 40, 40, "0"}, {"Ohio", 3, 15, "-120"}, {"Wyoming", 7, 0, "70"}}, 0, "0"},
-      {{{"Alabama", 0, 1, "-10"}, {"Ohio", 123, 23, "1000"}, {"Wyoming", 0, 0, "0"}}, -12, "-120"},
+      {{{"Alabama", 40, 40, "0"}, {"Ohio", 3, 15, "-1200"}, {"Wyoming", 7, 0, "700"}}, 0, "0"},
+      {{{"Alabama", 0, 1, "-100"}, {"Ohio", 123, 23, "10000"}, {"Wyoming", 1, 0, "100"}}, -12, "-1200"},
+      {{{"Alabama", 2856, 0, "285600"}, {"Ohio", 0, 2354, "-235400"}, {"Wyoming", 0, 0, "0"}}, 285, "28500"},
+      {{{"Alabama", 9999999, 0, "999999900"}, {"Ohio", 0, 9999999, "-999999900"}, {"Wyoming", 0, 0, "0"}},
+       9999999, "999999900"},
   };
   enter_program_dir();
   std::vector<Step> steps = {type_name("Ada"), pick("Nevada")};
@@ -488,6 +493,14 @@ TEST(LessonGolden, MoveWindowWithSourceAndDestination) {
   run_program({type_name("Ada"), press("move", "sourceb"), pick("Ohio"), press("move", "destb"),
                pick("Utah")});
   EXPECT_EQ(compare_golden("lesson_move"), "");
+}
+
+// The hint lines while To state waits for a click on the map, Ohio already
+// the source.
+TEST(LessonGolden, HintLinesWhileToStateWaits) {
+  enter_program_dir();
+  run_program({type_name("Ada"), press("move", "sourceb"), pick("Ohio"), press("move", "destb")});
+  EXPECT_EQ(compare_golden("lesson_pick_hint"), "");
 }
 
 }  // namespace

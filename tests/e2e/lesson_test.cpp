@@ -188,6 +188,10 @@ TEST(Editor, MigrationStepsShareOutByTheFlows) {
       {"Dec_m comes back once there is room", cmd_mig_inc,
        {{S, 10000}}, {{S, -600}}, {{S, A, 1000}}, 0,
        {{S, A, 500}}, {{S, -100}, {A, -500}}, 1, "-10000"},
+      // a would give 499 of the 500, but its flow may grow by 100 only.
+      {"gaining: no flow passes its ceiling", cmd_mig_inc,
+       {}, {{S, 100}}, {{A, S, 9999899}, {B, S, 100}}, 1,
+       {{A, S, 9999999}}, {{S, 200}, {A, -100}}, 1, "20000"},
       {"gaining without inflows: nothing moves", cmd_mig_inc,
        {}, {{S, 100}}, {{S, A, 300}}, 1,
        {}, {}, 1, "10000"},
@@ -198,6 +202,9 @@ TEST(Editor, MigrationStepsShareOutByTheFlows) {
       {"lowering a gaining state takes from its inflows", cmd_mig_d,
        {}, {{S, 4000}}, {{A, S, 3000}, {B, S, 1000}}, 1,
        {{A, S, 2625}, {B, S, 875}}, {{S, 3500}, {A, 375}, {B, 125}}, 1, "350000"},
+      {"lowering a losing state: no flow passes its ceiling", cmd_mig_d,
+       {}, {{S, -100}}, {{S, A, 9999899}, {S, B, 100}}, 1,
+       {{S, A, 9999999}}, {{S, -200}, {A, 100}}, 1, "-20000"},
       {"lowering a losing state sends more", cmd_mig_d,
        {}, {{S, -100}}, {{S, A, 300}, {S, B, 100}}, 1,
        {{S, A, 675}, {S, B, 225}}, {{S, -600}, {A, 375}, {B, 125}}, 1, "-60000"},
@@ -436,6 +443,11 @@ TEST(Move, StepsStopAtTheRoomLeft) {
        {0}, {0}, {0}, "0"},
       {"a destination below its limit takes nothing back", ROOMY, 0, 10000, -700, 300, {cmd_move_dec},
        {300}, {1}, {0}, "30000"},
+      // 9,999,999 hundreds is the ceiling of a flow: 200 more, then none.
+      {"a flow stops at its ceiling", ROOMY, 0, ROOMY, 0, 9999799, {cmd_move_inc, cmd_move_inc},
+       {9999999, 9999999}, {0, 0}, {1, 1}, "999999900"},
+      {"a flow at its ceiling can still come down", ROOMY, 0, ROOMY, 0, 9999999, {cmd_move_dec},
+       {9999499}, {1}, {1}, "999949900"},
   };
   start({check([&] {
     for (const MoveCase &c : cases) {
@@ -548,6 +560,155 @@ TEST(Move, PicksOnTheMapThenTheArrows) {
         EXPECT_EQ(move_buttons(), (std::vector<int>{0, 0}));
       }),
   });
+}
+
+// --- Half the people: the limit of every lowering -----------------------------
+
+// Presses the button whenever it can still be pressed: as a student holds
+// an arrow down until it greys.
+std::vector<Step> hold(const char *window, const char *button, int presses) {
+  std::vector<Step> steps;
+  for (int k = 0; k < presses; k++)
+    steps.push_back([window, button] {
+      if (button_state(window, button) == 1) queue_press(window, button);
+    });
+  return steps;
+}
+
+void add(std::vector<Step> &steps, const std::vector<Step> &more) {
+  steps.insert(steps.end(), more.begin(), more.end());
+}
+
+// Wyoming's census: STDATA80 holds 4708 hundreds (470,800 people), STDATA90
+// 4560 (456,000). Half of them, in the hundreds migration is held in: 2354
+// and 2280. A third: 156,933 and 152,000 people.
+struct Wyoming {
+  int decade_row;  // of the Decade menu
+  int32_t half;    // hundreds
+  const char *lowest_shown;
+  long third;      // persons
+};
+const Wyoming WYOMING[] = {{2, 2354, "-235400", 156933}, {3, 2280, "-228000", 152000}};
+
+// Dec_m held down on Wyoming until it greys: the net migration stops at
+// minus half its people (the last step moves what the room allows, less at
+// most one hundred for each of the 50 other states' truncated shares), and
+// a decade on it still has more than a third of them.
+TEST(HalfRule, LoweringWyomingsMigrationStopsAtHalfItsPeople) {
+  for (const Wyoming &w : WYOMING) {
+    SCOPED_TRACE("decade row " + std::to_string(w.decade_row));
+    int wy = 0;
+    std::vector<Step> steps = {choose_decade(w.decade_row), check([&] { wy = record_named("Wyoming"); }),
+                               [&] { queue_pick(wy); }};
+    add(steps, hold(ED, "Dec_m", 60));
+    steps.push_back(check([&] {
+      ASSERT_EQ(selected_state, wy);
+      EXPECT_EQ(button_state(ED, "Dec_m"), 0) << "the arrow greys at the limit";
+      int32_t n = states[wy].net_migration;
+      EXPECT_GE(n, -w.half);
+      EXPECT_LE(n, -w.half + 50);
+      EXPECT_TRUE(net_migration_shows(count_shown(n)));
+      if (n == -w.half) {
+        EXPECT_TRUE(net_migration_shows(w.lowest_shown));
+      }
+    }));
+    steps.push_back(press("year", "Inc_year"));
+    steps.push_back(check([&] {
+      EXPECT_GT(10L * states[wy].cur_pop, w.third) << "a decade on Wyoming keeps a third of its people";
+      EXPECT_TRUE(field_shows(ED, "state_cur_pop", "state_cur_pop_back", population_shown(states[wy].cur_pop)));
+    }));
+    start(steps);
+  }
+}
+
+// The same limit in the move window: Wyoming as the source gives until it
+// has lost exactly half its people (the move steps are whole), and as the
+// destination it gives back no more than that.
+TEST(HalfRule, MovingOutOfWyomingStopsAtHalfItsPeople) {
+  for (const Wyoming &w : WYOMING) {
+    SCOPED_TRACE("decade row " + std::to_string(w.decade_row));
+    int wy = 0, tx = 0;
+    int32_t before = 0;
+    std::vector<Step> steps = {choose_decade(w.decade_row), check([&] {
+                                 wy = record_named("Wyoming");
+                                 tx = record_named("Texas");
+                               }),
+                               press(MOVE, "sourceb"), [&] { queue_pick(wy); },
+                               press(MOVE, "destb"), [&] { queue_pick(tx); },
+                               check([&] { before = migration_table[wy][tx]; }),
+                               [&] { queue_pick(wy); }};  // the editor shows Wyoming again
+    add(steps, hold(MOVE, "move_up", 60));
+    steps.push_back(check([&] {
+      EXPECT_EQ(button_state(MOVE, "move_up"), 0);
+      EXPECT_EQ(states[wy].net_migration, -w.half);
+      EXPECT_GT(migration_table[wy][tx], before);
+      EXPECT_TRUE(net_migration_shows(w.lowest_shown)) << "the editor follows the moves out of Wyoming";
+      EXPECT_EQ(button_state(ED, "Dec_m"), 0) << "and greys its own arrow down";
+    }));
+    // Now Texas to Wyoming: Wyoming has no room left to give back.
+    add(steps, {press(MOVE, "sourceb"), [&] { queue_pick(tx); }, press(MOVE, "destb"),
+                [&] { queue_pick(wy); }, check([&] {
+                  ASSERT_GT(migration_table[tx][wy], 0);
+                  EXPECT_EQ(button_state(MOVE, "move_dwn"), 0);
+                  EXPECT_EQ(button_state(MOVE, "move_up"), 1);
+                }),
+                press(MOVE, "move_up"), check([&] {
+                  EXPECT_EQ(states[wy].net_migration, -w.half + 500);
+                  EXPECT_EQ(button_state(MOVE, "move_dwn"), 1);
+                  EXPECT_EQ(button_state(ED, "Dec_m"), 1) << "room again, so the editor's arrow too";
+                })});
+    add(steps, hold(MOVE, "move_dwn", 5));
+    steps.push_back(check([&] {
+      EXPECT_EQ(button_state(MOVE, "move_dwn"), 0);
+      EXPECT_EQ(states[wy].net_migration, -w.half);
+      EXPECT_TRUE(net_migration_shows(w.lowest_shown));
+    }));
+    steps.push_back(press("year", "Inc_year"));
+    steps.push_back(check([&] { EXPECT_GT(10L * states[wy].cur_pop, w.third); }));
+    start(steps);
+  }
+}
+
+// The editor shows what a move did to the state it shows, source or
+// destination, and its Dec_m follows the room; a state at neither end is
+// left as it was.
+TEST(Move, TheEditorFollowsAMoveOfTheStateItShows) {
+  struct Case {
+    const char *what;
+    int selected;
+    CVcommandfunc command;
+    int32_t pop_s, net_s, pop_d, net_d, flow;
+    const char *shown;
+    int dec_m;
+  } cases[] = {
+      // room(S) = 10000 / 20 - 0 = 500: the whole of it goes.
+      {"the source's last 500", A, cmd_move_inc, 10000, 0, ROOMY, 0, 0, "-50000", 0},
+      // D at its limit, 10000 / 20 = 500 lost, gains 500 of room back.
+      {"the destination gains room", B, cmd_move_inc, ROOMY, 0, 10000, -500, 0, "0", 1},
+      // room(D) = 10000 / 20 - 200 = 300: the step down, and D at its limit.
+      {"the destination gives back its last room", B, cmd_move_dec, ROOMY, 0, 10000, -200, 1000, "-50000", 0},
+      {"the source takes back", A, cmd_move_dec, ROOMY, -300, ROOMY, 0, 1000, "20000", 1},
+      {"a state at neither end", C, cmd_move_inc, 10000, 0, ROOMY, 0, 0, "0", 1},
+  };
+  start({check([&] {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(c.what);
+      plain_records();
+      states[A].base_pop = c.pop_s;
+      states[A].net_migration = c.net_s;
+      states[B].base_pop = c.pop_d;
+      states[B].net_migration = c.net_d;
+      migration_table[A][B] = c.flow;
+      select_state(c.selected);
+      move_source = A;
+      move_dest = B;
+      move_picked();
+      c.command("button", 0, 0, 0);
+      EXPECT_TRUE(net_migration_shows(c.shown));
+      EXPECT_EQ(button_state(ED, "Dec_m"), c.dec_m);
+      EXPECT_EQ(editor_buttons_off_the_rules(), "");
+    }
+  })});
 }
 
 // --- The editor on the screen ---------------------------------------------------

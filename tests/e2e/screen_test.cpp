@@ -308,26 +308,31 @@ TEST(Help, EveryItemOpensItsFile) {
 
 TEST(Help, PagesTurnAndARepaintKeepsThePage) {
   enter_program_dir();
-  std::vector<uint8_t> page1;
+  std::vector<uint8_t> last_page;
   Box text{};
   run_program({
       type_name("Ada"),
-      choose(HELP_X, 3),  // the windows: two pages
+      choose(HELP_X, 3),  // the windows: three pages
       check([&] {
         EXPECT_EQ(help_button("helpnext"), 1);
         EXPECT_EQ(help_button("helpprev"), 0);
         const CVwindow &w = Win[window_index("help")];
         text = Box{w.x + 2, w.y + 2, w.w - 4, 330};
         cmd_helpnext("helpnext", 0, 0, 0);
+        EXPECT_EQ(help_button("helpnext"), 1);
+        EXPECT_EQ(help_button("helpprev"), 1);
+        cmd_helpnext("helpnext", 0, 0, 0);
         EXPECT_EQ(help_button("helpnext"), 0);
         EXPECT_EQ(help_button("helpprev"), 1);
-        page1 = pixels_of(text);
+        last_page = pixels_of(text);
         headless_redraw();
       }),
       check([&] {
-        EXPECT_EQ(pixels_of(text), page1) << "the repaint shows the second page again";
+        EXPECT_EQ(pixels_of(text), last_page) << "the repaint shows the last page again";
         cmd_helpprev("helpprev", 0, 0, 0);
-        EXPECT_NE(pixels_of(text), page1);
+        EXPECT_NE(pixels_of(text), last_page);
+        EXPECT_EQ(help_button("helpprev"), 1);
+        cmd_helpprev("helpprev", 0, 0, 0);
         EXPECT_EQ(help_button("helpprev"), 0);
       }),
   });

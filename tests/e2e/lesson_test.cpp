@@ -412,6 +412,19 @@ TEST(National, ShippedTotalStaysAtOrAboveZero) {
 
 // --- Moving migrants ----------------------------------------------------------
 
+// Plain records with a move from src to dst: their base populations and
+// net migrations, and the flow between them.
+void move_records(int src, int dst, int32_t pop_s, int32_t net_s, int32_t pop_d, int32_t net_d, int32_t flow) {
+  plain_records();
+  states[src].base_pop = pop_s;
+  states[src].net_migration = net_s;
+  states[dst].base_pop = pop_d;
+  states[dst].net_migration = net_d;
+  migration_table[src][dst] = flow;
+  move_source = src;
+  move_dest = dst;
+}
+
 struct MoveCase {
   const char *what;
   int32_t pop_s, net_s, pop_d, net_d, flow;  // S is the source, D the destination
@@ -452,14 +465,7 @@ TEST(Move, StepsStopAtTheRoomLeft) {
   start({check([&] {
     for (const MoveCase &c : cases) {
       SCOPED_TRACE(c.what);
-      plain_records();
-      states[SRC].base_pop = c.pop_s;
-      states[SRC].net_migration = c.net_s;
-      states[DST].base_pop = c.pop_d;
-      states[DST].net_migration = c.net_d;
-      migration_table[SRC][DST] = c.flow;
-      move_source = SRC;
-      move_dest = DST;
+      move_records(SRC, DST, c.pop_s, c.net_s, c.pop_d, c.net_d, c.flow);
       move_picked();
       for (size_t k = 0; k < c.commands.size(); k++) {
         c.commands[k]("button", 0, 0, 0);
@@ -693,15 +699,8 @@ TEST(Move, TheEditorFollowsAMoveOfTheStateItShows) {
   start({check([&] {
     for (const Case &c : cases) {
       SCOPED_TRACE(c.what);
-      plain_records();
-      states[A].base_pop = c.pop_s;
-      states[A].net_migration = c.net_s;
-      states[B].base_pop = c.pop_d;
-      states[B].net_migration = c.net_d;
-      migration_table[A][B] = c.flow;
+      move_records(A, B, c.pop_s, c.net_s, c.pop_d, c.net_d, c.flow);
       select_state(c.selected);
-      move_source = A;
-      move_dest = B;
       move_picked();
       c.command("button", 0, 0, 0);
       EXPECT_TRUE(net_migration_shows(c.shown));

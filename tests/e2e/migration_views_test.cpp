@@ -296,6 +296,60 @@ TEST(MigrationWindows, ShowMigsOpensTheOneUsedLastAndDoneRestoresTheHints) {
   });
 }
 
+// While From state or To state waits for a click on the map, the hint lines
+// say what to click: group 5 for the source, 6 for the destination. The
+// hints shown before come back after the pick, or those of the view chosen
+// meanwhile; a help page read meanwhile gives the waiting hint back when it
+// closes; a decade load drops the wait.
+TEST(PickHints, SayWhatToClickAndGiveWayAfterThePick) {
+  enter_program_dir();
+  auto hint_is = [](int hint, int mode) {
+    return check([hint, mode] {
+      EXPECT_EQ(CVcurrenthint(), hint);
+      EXPECT_EQ(map_click_mode, mode);
+    });
+  };
+  auto grid_pick = [] {
+    Box back = field_on_screen("mapwin", "mapback");
+    click_at(back.x + back.w / 2, back.y + back.h / 18 + 5)();  // the middle column's first state
+  };
+  run_program({
+      type_name("Ada"),
+      hint_is(1, 0),
+      press("move", "sourceb"),
+      hint_is(5, 1),
+      pick("Ohio"),
+      hint_is(1, 0),
+      check([] { EXPECT_EQ(move_source, record_named("Ohio")); }),
+      press("move", "sourceb"),
+      [] {
+        // View, then its second row: State grid, while the pick waits.
+        click_at(98, 12)();
+        click_at(108, 48)();
+      },
+      check([] { EXPECT_EQ(map_view_mode(), 1); }),
+      hint_is(5, 1),
+      grid_pick,
+      hint_is(2, 0),
+      press("move", "destb"),
+      hint_is(6, 2),
+      [] {
+        // Help, then its first row, and Done.
+        click_at(230, 12)();
+        click_at(240, 33)();
+      },
+      hint_is(1, 2),
+      press("help", "helpclose"),
+      hint_is(6, 2),
+      [] {
+        // Decade, then its third row: 1980 again.
+        click_at(164, 12)();
+        click_at(174, 63)();
+      },
+      hint_is(2, 0),
+  });
+}
+
 // A point of the seat map left of x_before, on a state: still on show beside
 // an open migration window.
 Point visible_state_point(int x_before) {

@@ -81,6 +81,7 @@ inline int32_t clamp_int32(int64_t v) {
   return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
 }
 void project_population(StateRecord *records, int span);
+void apportion_seats(StateRecord *records);
 
 // No flow of the migration table and no national immigration total is
 // raised past this, in hundreds of persons: shown in persons it keeps to
@@ -96,7 +97,6 @@ constexpr int32_t COUNT_LIMIT = 9999999;
 inline int32_t migration_room(int r) {
   return clamp_int32(int64_t(states[r].base_pop / 20) + states[r].net_migration);
 }
-void apportion_seats(StateRecord *records);
 
 // ---------------------------------------------------------------------------
 // Start-up, command table and selections

@@ -589,90 +589,93 @@ void add(std::vector<Step> &steps, const std::vector<Step> &more) {
 // 4560 (456,000). Half of them, in the hundreds migration is held in: 2354
 // and 2280. A third: 156,933 and 152,000 people.
 struct Wyoming {
+  const char *census;
   int decade_row;  // of the Decade menu
   int32_t half;    // hundreds
   const char *lowest_shown;
   long third;      // persons
 };
-const Wyoming WYOMING[] = {{2, 2354, "-235400", 156933}, {3, 2280, "-228000", 152000}};
+const Wyoming WYOMING[] = {{"1980", 2, 2354, "-235400", 156933}, {"1990", 3, 2280, "-228000", 152000}};
+
+// One program in a test process: each census is a test of its own.
+class HalfRule : public testing::TestWithParam<Wyoming> {};
+std::string census_of(const testing::TestParamInfo<Wyoming> &info) { return info.param.census; }
+void PrintTo(const Wyoming &w, std::ostream *os) { *os << "Wyoming " << w.census; }
+INSTANTIATE_TEST_SUITE_P(Wyoming, HalfRule, testing::ValuesIn(WYOMING), census_of);
 
 // Dec_m held down on Wyoming until it greys: the net migration stops at
 // minus half its people (the last step moves what the room allows, less at
 // most one hundred for each of the 50 other states' truncated shares), and
 // a decade on it still has more than a third of them.
-TEST(HalfRule, LoweringWyomingsMigrationStopsAtHalfItsPeople) {
-  for (const Wyoming &w : WYOMING) {
-    SCOPED_TRACE("decade row " + std::to_string(w.decade_row));
-    int wy = 0;
-    std::vector<Step> steps = {choose_decade(w.decade_row), check([&] { wy = record_named("Wyoming"); }),
-                               [&] { queue_pick(wy); }};
-    add(steps, hold(ED, "Dec_m", 60));
-    steps.push_back(check([&] {
-      ASSERT_EQ(selected_state, wy);
-      EXPECT_EQ(button_state(ED, "Dec_m"), 0) << "the arrow greys at the limit";
-      int32_t n = states[wy].net_migration;
-      EXPECT_GE(n, -w.half);
-      EXPECT_LE(n, -w.half + 50);
-      EXPECT_TRUE(net_migration_shows(count_shown(n)));
-      if (n == -w.half) {
-        EXPECT_TRUE(net_migration_shows(w.lowest_shown));
-      }
-    }));
-    steps.push_back(press("year", "Inc_year"));
-    steps.push_back(check([&] {
-      EXPECT_GT(10L * states[wy].cur_pop, w.third) << "a decade on Wyoming keeps a third of its people";
-      EXPECT_TRUE(field_shows(ED, "state_cur_pop", "state_cur_pop_back", population_shown(states[wy].cur_pop)));
-    }));
-    start(steps);
-  }
+TEST_P(HalfRule, LoweringWyomingsMigrationStopsAtHalfItsPeople) {
+  const Wyoming &w = GetParam();
+  int wy = 0;
+  std::vector<Step> steps = {choose_decade(w.decade_row), check([&] { wy = record_named("Wyoming"); }),
+                             [&] { queue_pick(wy); }};
+  add(steps, hold(ED, "Dec_m", 60));
+  steps.push_back(check([&] {
+    ASSERT_EQ(selected_state, wy);
+    EXPECT_EQ(button_state(ED, "Dec_m"), 0) << "the arrow greys at the limit";
+    int32_t n = states[wy].net_migration;
+    EXPECT_GE(n, -w.half);
+    EXPECT_LE(n, -w.half + 50);
+    EXPECT_TRUE(net_migration_shows(count_shown(n)));
+    if (n == -w.half) {
+      EXPECT_TRUE(net_migration_shows(w.lowest_shown));
+    }
+  }));
+  steps.push_back(press("year", "Inc_year"));
+  steps.push_back(check([&] {
+    EXPECT_GT(10L * states[wy].cur_pop, w.third) << "a decade on Wyoming keeps a third of its people";
+    EXPECT_TRUE(field_shows(ED, "state_cur_pop", "state_cur_pop_back", population_shown(states[wy].cur_pop)));
+  }));
+  start(steps);
 }
 
 // The same limit in the move window: Wyoming as the source gives until it
 // has lost exactly half its people (the move steps are whole), and as the
 // destination it gives back no more than that.
-TEST(HalfRule, MovingOutOfWyomingStopsAtHalfItsPeople) {
-  for (const Wyoming &w : WYOMING) {
-    SCOPED_TRACE("decade row " + std::to_string(w.decade_row));
-    int wy = 0, tx = 0;
-    int32_t before = 0;
-    std::vector<Step> steps = {choose_decade(w.decade_row), check([&] {
-                                 wy = record_named("Wyoming");
-                                 tx = record_named("Texas");
-                               }),
-                               press(MOVE, "sourceb"), [&] { queue_pick(wy); },
-                               press(MOVE, "destb"), [&] { queue_pick(tx); },
-                               check([&] { before = migration_table[wy][tx]; }),
-                               [&] { queue_pick(wy); }};  // the editor shows Wyoming again
-    add(steps, hold(MOVE, "move_up", 60));
-    steps.push_back(check([&] {
-      EXPECT_EQ(button_state(MOVE, "move_up"), 0);
-      EXPECT_EQ(states[wy].net_migration, -w.half);
-      EXPECT_GT(migration_table[wy][tx], before);
-      EXPECT_TRUE(net_migration_shows(w.lowest_shown)) << "the editor follows the moves out of Wyoming";
-      EXPECT_EQ(button_state(ED, "Dec_m"), 0) << "and greys its own arrow down";
-    }));
-    // Now Texas to Wyoming: Wyoming has no room left to give back.
-    add(steps, {press(MOVE, "sourceb"), [&] { queue_pick(tx); }, press(MOVE, "destb"),
-                [&] { queue_pick(wy); }, check([&] {
-                  ASSERT_GT(migration_table[tx][wy], 0);
-                  EXPECT_EQ(button_state(MOVE, "move_dwn"), 0);
-                  EXPECT_EQ(button_state(MOVE, "move_up"), 1);
-                }),
-                press(MOVE, "move_up"), check([&] {
-                  EXPECT_EQ(states[wy].net_migration, -w.half + 500);
-                  EXPECT_EQ(button_state(MOVE, "move_dwn"), 1);
-                  EXPECT_EQ(button_state(ED, "Dec_m"), 1) << "room again, so the editor's arrow too";
-                })});
-    add(steps, hold(MOVE, "move_dwn", 5));
-    steps.push_back(check([&] {
-      EXPECT_EQ(button_state(MOVE, "move_dwn"), 0);
-      EXPECT_EQ(states[wy].net_migration, -w.half);
-      EXPECT_TRUE(net_migration_shows(w.lowest_shown));
-    }));
-    steps.push_back(press("year", "Inc_year"));
-    steps.push_back(check([&] { EXPECT_GT(10L * states[wy].cur_pop, w.third); }));
-    start(steps);
-  }
+TEST_P(HalfRule, MovingOutOfWyomingStopsAtHalfItsPeople) {
+  const Wyoming &w = GetParam();
+  int wy = 0, tx = 0;
+  int32_t before = 0;
+  std::vector<Step> steps = {choose_decade(w.decade_row), check([&] {
+                               wy = record_named("Wyoming");
+                               tx = record_named("Texas");
+                             }),
+                             press(MOVE, "sourceb"), [&] { queue_pick(wy); },
+                             press(MOVE, "destb"), [&] { queue_pick(tx); },
+                             check([&] { before = migration_table[wy][tx]; }),
+                             [&] { queue_pick(wy); }};  // the editor shows Wyoming again
+  add(steps, hold(MOVE, "move_up", 60));
+  steps.push_back(check([&] {
+    EXPECT_EQ(button_state(MOVE, "move_up"), 0);
+    EXPECT_EQ(states[wy].net_migration, -w.half);
+    EXPECT_GT(migration_table[wy][tx], before);
+    EXPECT_TRUE(net_migration_shows(w.lowest_shown)) << "the editor follows the moves out of Wyoming";
+    EXPECT_EQ(button_state(ED, "Dec_m"), 0) << "and greys its own arrow down";
+  }));
+  // Now Texas to Wyoming: Wyoming has no room left to give back.
+  add(steps, {press(MOVE, "sourceb"), [&] { queue_pick(tx); }, press(MOVE, "destb"),
+              [&] { queue_pick(wy); }, check([&] {
+                ASSERT_GT(migration_table[tx][wy], 0);
+                EXPECT_EQ(button_state(MOVE, "move_dwn"), 0);
+                EXPECT_EQ(button_state(MOVE, "move_up"), 1);
+              }),
+              press(MOVE, "move_up"), check([&] {
+                EXPECT_EQ(states[wy].net_migration, -w.half + 500);
+                EXPECT_EQ(button_state(MOVE, "move_dwn"), 1);
+                EXPECT_EQ(button_state(ED, "Dec_m"), 1) << "room again, so the editor's arrow too";
+              })});
+  add(steps, hold(MOVE, "move_dwn", 5));
+  steps.push_back(check([&] {
+    EXPECT_EQ(button_state(MOVE, "move_dwn"), 0);
+    EXPECT_EQ(states[wy].net_migration, -w.half);
+    EXPECT_TRUE(net_migration_shows(w.lowest_shown));
+  }));
+  steps.push_back(press("year", "Inc_year"));
+  steps.push_back(check([&] { EXPECT_GT(10L * states[wy].cur_pop, w.third); }));
+  start(steps);
 }
 
 // The editor shows what a move did to the state it shows, source or

@@ -1045,4 +1045,49 @@ TEST(Fields, ShowTheirFiguresInsideTheField) {
   })});
 }
 
+// Every shipped decade, at its census and sixty years on: the states that
+// reach furthest (the largest population, the largest gain and loss by
+// migration, the most immigration, the lowest growth) and the national total
+// keep their figures inside their fields.
+TEST(Fields, ShippedDecadesFitTheirFields) {
+  const struct {
+    const char *field;
+    void (*writer)(void);
+  } figures[] = {{"state_base_pop", show_base_pop},         {"state_cur_pop", show_cur_pop},
+                 {"state_growth_rate", show_growth_rate},   {"state_net_migration", show_net_migration},
+                 {"state_net_immigration", show_net_immigration}};
+  start({check([&] {
+    for (int year = 1960; year <= 2020; year += 10) {
+      ASSERT_TRUE(switch_decade(year)) << year;
+      for (int span : {0, 60}) {
+        project_population(states, span);
+        std::vector<int> furthest;
+        auto most = [&](auto key) {
+          int best = 0;
+          for (int r = 1; r < NUM_STATES; r++)
+            if (key(r) > key(best)) best = r;
+          furthest.push_back(best);
+        };
+        most([](int r) { return double(states[r].cur_pop); });
+        most([](int r) { return double(states[r].net_migration); });
+        most([](int r) { return -double(states[r].net_migration); });
+        most([](int r) { return std::abs(double(states[r].net_immigration)); });
+        most([](int r) { return -states[r].growth; });
+        for (int r : furthest)
+          for (const auto &f : figures) {
+            SCOPED_TRACE(std::to_string(year) + " + " + std::to_string(span) + " " + states[r].name + " " + f.field);
+            selected_state = r;
+            IndexedImage before = screen_image();
+            f.writer();
+            EXPECT_EQ(stray_pixels(before, ED, f.field, (std::string(f.field) + "_back").c_str()), "");
+          }
+        SCOPED_TRACE(std::to_string(year) + " national");
+        IndexedImage before = screen_image();
+        show_national_immigration();
+        EXPECT_EQ(stray_pixels(before, "national_imm", "nat_imm", "nat_imm_back"), "");
+      }
+    }
+  })});
+}
+
 }  // namespace

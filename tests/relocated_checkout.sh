@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The test programs that run with the shipped data, on a checkout reached
-# through a path of more than 80 characters holding spaces, and with their
-# temporary directories under another path with a space: every test of each
-# program, each in a process of its own as ctest runs them, must pass there.
+# through a path of more than 80 characters holding spaces and an apostrophe,
+# and with their temporary directories under another path with a space: every
+# test of each program, each in a process of its own as ctest runs them, must
+# pass there.
 # The programs find the checkout through RELOCAN_SOURCE_DIR.
 # Usage: relocated_checkout.sh SOURCE-DIR TEST-PROGRAM...
 set -u
@@ -11,7 +12,7 @@ shift
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-deep="$work/a folder named at such length that its path alone runs past eighty characters/and one more"
+deep="$work/Room 12's class/a folder named at such length that its path alone runs past eighty characters/and one more"
 mkdir -p "$deep" "$work/temporary files"
 ln -s "$source" "$deep/relocan checkout"
 export RELOCAN_SOURCE_DIR="$deep/relocan checkout"

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <random>
 #include <stdexcept>
+#include <string>
 
 #include "lesson_fixture.h"
 
@@ -315,6 +316,9 @@ TEST_P(RandomLesson, LimitsAndSumsHoldAfterEveryStep) {
   EXPECT_TRUE(d.reached.last_year);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomLesson, testing::Values(1u, 1980u, 424242u));
+std::string seed_of(const testing::TestParamInfo<unsigned> &info) {
+  return "seed_" + std::to_string(info.param);
+}
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomLesson, testing::Values(1u, 1980u, 424242u), seed_of);
 
 }  // namespace

@@ -258,7 +258,10 @@ void redraw_help_window(void);       // the page shown, again
 // ---------------------------------------------------------------------------
 // Commands (bound by name in the interface file)
 // ---------------------------------------------------------------------------
-#define APP_COMMAND(fn) int fn(const char *name, int x, int y, int code)
+// A command need not use what it is passed.
+#define APP_COMMAND(fn) \
+  int fn([[maybe_unused]] const char *name, [[maybe_unused]] int x, [[maybe_unused]] int y, \
+         [[maybe_unused]] int code)
 APP_COMMAND(cmd_file);
 APP_COMMAND(cmd_doquit);
 APP_COMMAND(cmd_dosavesc);

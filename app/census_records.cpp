@@ -33,14 +33,14 @@ int census_callback(const char *keyword, int phase, long) {
   int count;
   char kw[11][13];
   if (!CVrdformat(&count, kw) || count < 3 || count % 2 == 0) {
-    CVerror(0, "Wrong number of data items in census database.\n");
+    CVerror(CV_WARNING, "Wrong number of data items in census database.\n");
     return 0;
   }
   bool paired = strcmp(kw[0], "index") == 0;
   for (int i = 1; paired && i < count; i += 2)
     paired = census_of(kw[i], "pop") != 0 && census_of(kw[i], "pop") == census_of(kw[i + 1], "seats");
   if (!paired) {
-    CVerror(0, "Wrong data items in census database.\n");
+    CVerror(CV_WARNING, "Wrong data items in census database.\n");
     return 0;
   }
   int censuses = (count - 1) / 2, column = -1;
@@ -59,7 +59,7 @@ int census_callback(const char *keyword, int phase, long) {
       whole = !CVrdfailed();
     }
     if (!whole) {
-      CVerror(0, "Only %d states in census database.\n", k);
+      CVerror(CV_WARNING, "Only %d states in census database.\n", k);
       return 0;
     }
     int r = (code >= 0 && code < NUM_CODES) ? state_of_code[code] : NO_RECORD;
@@ -80,9 +80,9 @@ void load_census_records(int year, CensusRecord out[NUM_STATES]) {
   wanted = out;
   std::string path = datapath + "CENSUS.DAT";
   FILE *f = CVopenfile(path.c_str(), "r");
-  if (!f) CVerror(-1, "Unable to open census database.\n");
+  if (!f) CVerror(CV_FATAL, "Unable to open census database.\n");
   int ok = CVrddatabase(f, census_callback, "CENSUS_RECORD", 0);
   fclose(f);
-  if (ok && !wanted_found) CVerror(0, "No census of %d in census database.\n", year);
-  if (!ok || !wanted_found) CVerror(-1, "Error while reading census database.\n");
+  if (ok && !wanted_found) CVerror(CV_WARNING, "No census of %d in census database.\n", year);
+  if (!ok || !wanted_found) CVerror(CV_FATAL, "Error while reading census database.\n");
 }

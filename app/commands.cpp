@@ -52,7 +52,7 @@ static_assert(sizeof app_commands / sizeof app_commands[0] == 43);
 
 // The menu titles open their menus through the interface file; the commands
 // themselves have nothing to do.
-APP_COMMAND(cmd_file) { (void)name, (void)x, (void)y, (void)code; return 1; }
-APP_COMMAND(cmd_view) { (void)name, (void)x, (void)y, (void)code; return 1; }
-APP_COMMAND(cmd_decade) { (void)name, (void)x, (void)y, (void)code; return 1; }
-APP_COMMAND(cmd_help) { (void)name, (void)x, (void)y, (void)code; return 1; }
+APP_COMMAND(cmd_file) { return 1; }
+APP_COMMAND(cmd_view) { return 1; }
+APP_COMMAND(cmd_decade) { return 1; }
+APP_COMMAND(cmd_help) { return 1; }

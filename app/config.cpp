@@ -65,7 +65,7 @@ int config_callback(const char *keyword, int phase, long) {
     // Not a number: no decade's files could ever be found for it.
     if (CVrdfailed()) {
       CVrdstring(word, 80);
-      CVerror(-1, "defaultyear= |%s| is not a decade\n", word);
+      CVerror(CV_FATAL, "defaultyear= |%s| is not a decade\n", word);
     }
   } else if (strcmp(keyword, "graphfileformat=") == 0) {
     if (!CVrdstring(word, 80)) return 0;
@@ -99,7 +99,7 @@ void reset_configuration(void) {
 
 void read_configuration_file(void) {
   FILE *f = CVopenfile("relocan.rcf", "rb");
-  if (!f) CVerror(-1, "Unable to open configuration file.\n");
+  if (!f) CVerror(CV_FATAL, "Unable to open configuration file.\n");
   last_key.clear();
   int ok = CVrddatabase(f, config_callback, "AP_config", 0);
   fclose(f);
@@ -107,12 +107,12 @@ void read_configuration_file(void) {
   // know it would stop silently, dropping every key after it.
   if (CVrdoverlong()) {
     if (last_key.empty())
-      CVerror(0, "A word of relocan.rcf is longer than 80 characters.\n");
+      CVerror(CV_WARNING, "A word of relocan.rcf is longer than 80 characters.\n");
     else
-      CVerror(0, "The value of |%s| in relocan.rcf is longer than 80 characters.\n", last_key.c_str());
+      CVerror(CV_WARNING, "The value of |%s| in relocan.rcf is longer than 80 characters.\n", last_key.c_str());
     ok = 0;
   }
-  if (!ok) CVerror(-1, "Error while reading configuration file.\n");
+  if (!ok) CVerror(CV_FATAL, "Error while reading configuration file.\n");
 }
 
 void read_configuration(void) {
@@ -123,7 +123,7 @@ void read_configuration(void) {
   CVinterfaceinit("Relocan", interfacefile.c_str(), BSTORE, "wt", 16, sv.instance,
                   sv.previnstance, sv.cmdline, sv.showmode);
   if (windowscale_refused)
-    CVerror(0, "Unknown windowscale |%s| in relocan.rcf: using 0.\n", windowscale_word.c_str());
+    CVerror(CV_WARNING, "Unknown windowscale |%s| in relocan.rcf: using 0.\n", windowscale_word.c_str());
   if (graphfileformat == GRAPH_NONE && !graphfileformat_word.empty())
-    CVerror(0, "Unknown graphfileformat |%s| in relocan.rcf: captures are off.\n", graphfileformat_word.c_str());
+    CVerror(CV_WARNING, "Unknown graphfileformat |%s| in relocan.rcf: captures are off.\n", graphfileformat_word.c_str());
 }

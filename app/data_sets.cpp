@@ -29,7 +29,7 @@ Target target = {states, migration_table, &national_immigration};
 
 // How a data set that cannot be read is reported: -1 ends the program (at
 // start-up), 0 leaves the loaded data to the caller, which keeps them.
-int failure_code = -1;
+int failure_code = CV_FATAL;
 std::string failed_file;  // the last one that could not be read
 
 std::string format_path(const char *fmt, auto... args) {
@@ -92,12 +92,12 @@ bool read_expected_format(const char *const *expected, int n, const std::string 
   char kw[11][13];
   if (!CVrdformat(&count, kw)) return false;
   if (count != n) {
-    CVerror(0, "%s", wrong_count.c_str());
+    CVerror(CV_WARNING, "%s", wrong_count.c_str());
     return false;
   }
   for (int i = 0; i < n; i++) {
     if (strcmp(kw[i], expected[i]) != 0) {
-      CVerror(0, "%s", wrong_items.c_str());
+      CVerror(CV_WARNING, "%s", wrong_items.c_str());
       return false;
     }
   }
@@ -118,16 +118,16 @@ int names_callback(const char *keyword, int phase, long) {
     bool whole = read_int(s.index) && CVrdspacedstring(s.name, 80) && CVrdstring(word, 80) &&
                  read_int(s.labelx) && read_int(s.labely);
     if (!whole) {
-      CVerror(0, "Only %d states in name database.\n", k);
+      CVerror(CV_WARNING, "Only %d states in name database.\n", k);
       return 0;
     }
     if (s.index < 0 || s.index >= NUM_CODES) {
-      CVerror(0, "State code %d out of range in name database.\n", s.index);
+      CVerror(CV_WARNING, "State code %d out of range in name database.\n", s.index);
       return 0;
     }
     // A second record of a code would leave the first one without data.
     if (state_of_code[s.index] != NO_RECORD) {
-      CVerror(0, "State code %d listed twice in name database.\n", s.index);
+      CVerror(CV_WARNING, "State code %d listed twice in name database.\n", s.index);
       return 0;
     }
     state_of_code[s.index] = k;
@@ -207,11 +207,11 @@ int migration_callback(const char *keyword, int phase, long) {
     int count;
     char kw[11][13];
     if (!CVrdformat(&count, kw)) {
-      CVerror(0, "Can't read format in migration database.\n|%s|\n", keyword);
+      CVerror(CV_WARNING, "Can't read format in migration database.\n|%s|\n", keyword);
       return 0;
     }
     if (count != 1) {
-      CVerror(0, "Bad # of format words in migration database:%ld\n", static_cast<long>(count));
+      CVerror(CV_WARNING, "Bad # of format words in migration database:%ld\n", static_cast<long>(count));
       return 0;
     }
     if (strcmp(kw[0], "fipscode") == 0) {
@@ -224,7 +224,7 @@ int migration_callback(const char *keyword, int phase, long) {
     if (!CVrdstring(word, 80)) return 0;
     if (strcmp(word, "endformat") != 0 && strcmp(word, "\rendformat") != 0 &&
         strcmp(word, "\nendformat") != 0) {
-      CVerror(0, "endformat expected in %d migration database.\n|%s|\n", data_year, word);
+      CVerror(CV_WARNING, "endformat expected in %d migration database.\n|%s|\n", data_year, word);
       return 0;
     }
     return 1;
@@ -233,12 +233,12 @@ int migration_callback(const char *keyword, int phase, long) {
     int32_t sum;
     if (!read_int(sum)) return 0;
     if (sum != mig_checksum) {
-      CVerror(0, "Checksums don't match in %d migration database.\n", data_year);
+      CVerror(CV_WARNING, "Checksums don't match in %d migration database.\n", data_year);
       return 0;
     }
     return 1;
   }
-  CVerror(0, "Unknown error in %d migration database.\n", data_year);
+  CVerror(CV_WARNING, "Unknown error in %d migration database.\n", data_year);
   return 0;
 }
 
@@ -261,7 +261,7 @@ int immigration_callback(const char *keyword, int phase, long) {
   }
   int column = (data_year - FIRST_DECADE) / 10;
   if (column < 0 || column >= decades || (data_year - FIRST_DECADE) % 10 != 0) {
-    CVerror(0, "No immigration figures for %d.\n", data_year);
+    CVerror(CV_WARNING, "No immigration figures for %d.\n", data_year);
     return 0;
   }
   // Entries of more or fewer columns than the format names would be read out
@@ -274,7 +274,7 @@ int immigration_callback(const char *keyword, int phase, long) {
       if (!read_int(v[d])) return 0;
     int r = record_of(code);
     if (r == NO_RECORD || seen[r]) {
-      CVerror(0, "Entry %d of immigration database does not hold a new state's code (%d).\n", k + 1, code);
+      CVerror(CV_WARNING, "Entry %d of immigration database does not hold a new state's code (%d).\n", k + 1, code);
       return 0;
     }
     seen[r] = true;
@@ -288,17 +288,17 @@ int immigration_callback(const char *keyword, int phase, long) {
 void load_states_map(void) {
   std::string path = datapath + statesmap;
   FILE *f = CVopenfile(path.c_str(), "rb");
-  if (!f) CVerror(-1, "Unable to open states map.\n");
+  if (!f) CVerror(CV_FATAL, "Unable to open states map.\n");
   long size = CVfilesize(f);
   try {
     map_buffer.assign(size > 8 ? (size - 8 + 1) / 2 : 1, 0);
   } catch (const std::bad_alloc &) {
     fclose(f);
-    CVerror(-1, "Unable to allocate space for map.\n");
+    CVerror(CV_FATAL, "Unable to allocate space for map.\n");
   }
   int ok = CVreadpicture(f, &states_map, map_buffer.data());
   fclose(f);
-  if (!ok) CVerror(-1, "Unable to initialize map.\n");
+  if (!ok) CVerror(CV_FATAL, "Unable to initialize map.\n");
 }
 
 void load_state_names(void) {
@@ -345,11 +345,11 @@ std::string read_decade_into(DecadeSet &set, int year) {
   int32_t kept_year = data_year;
   data_year = year;
   target = {set.states, set.migration, &set.national_immigration};
-  failure_code = 0;
+  failure_code = CV_WARNING;
   failed_file.clear();
   bool ok = read_state_data() && read_growth_rates() && read_migrations();
   target = {states, migration_table, &national_immigration};
-  failure_code = -1;
+  failure_code = CV_FATAL;
   data_year = kept_year;
   return ok ? std::string() : failed_file;
 }

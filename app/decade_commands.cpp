@@ -12,10 +12,10 @@ int read_decade(int year) {
 
 }  // namespace
 
-APP_COMMAND(cmd_d1960) { (void)name, (void)x, (void)y, (void)code; return read_decade(1960); }
-APP_COMMAND(cmd_d1970) { (void)name, (void)x, (void)y, (void)code; return read_decade(1970); }
-APP_COMMAND(cmd_d1980) { (void)name, (void)x, (void)y, (void)code; return read_decade(1980); }
-APP_COMMAND(cmd_d1990) { (void)name, (void)x, (void)y, (void)code; return read_decade(1990); }
-APP_COMMAND(cmd_d2000) { (void)name, (void)x, (void)y, (void)code; return read_decade(2000); }
-APP_COMMAND(cmd_d2010) { (void)name, (void)x, (void)y, (void)code; return read_decade(2010); }
-APP_COMMAND(cmd_d2020) { (void)name, (void)x, (void)y, (void)code; return read_decade(2020); }
+APP_COMMAND(cmd_d1960) { return read_decade(1960); }
+APP_COMMAND(cmd_d1970) { return read_decade(1970); }
+APP_COMMAND(cmd_d1980) { return read_decade(1980); }
+APP_COMMAND(cmd_d1990) { return read_decade(1990); }
+APP_COMMAND(cmd_d2000) { return read_decade(2000); }
+APP_COMMAND(cmd_d2010) { return read_decade(2010); }
+APP_COMMAND(cmd_d2020) { return read_decade(2020); }

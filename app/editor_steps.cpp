@@ -74,13 +74,11 @@ void step_growth(int direction) {
 }  // namespace
 
 APP_COMMAND(cmd_gro_inc) {
-  (void)name, (void)x, (void)y, (void)code;
   step_growth(+1);
   return 1;
 }
 
 APP_COMMAND(cmd_gro_d) {
-  (void)name, (void)x, (void)y, (void)code;
   step_growth(-1);
   return 1;
 }
@@ -89,7 +87,6 @@ APP_COMMAND(cmd_gro_d) {
 // one keeps back some of what it sends. No giver falls below minus half its
 // base population.
 APP_COMMAND(cmd_mig_inc) {
-  (void)name, (void)x, (void)y, (void)code;
   int s = selected_state;
   if (compute_migration_shares(true)) {
     bool gaining = N(s) >= 0;  // tested once: N(s) changes in the loop
@@ -116,7 +113,6 @@ APP_COMMAND(cmd_mig_inc) {
 }
 
 APP_COMMAND(cmd_mig_d) {
-  (void)name, (void)x, (void)y, (void)code;
   int s = selected_state;
   int32_t room = migration_room(s);
   int32_t step = STEP;
@@ -146,7 +142,6 @@ APP_COMMAND(cmd_mig_d) {
 }
 
 APP_COMMAND(cmd_imm_inc) {
-  (void)name, (void)x, (void)y, (void)code;
   int s = selected_state;
   long step = immigration_step(long(national_immigration) - I(s));
   compute_immigration_weights();
@@ -163,7 +158,6 @@ APP_COMMAND(cmd_imm_inc) {
 }
 
 APP_COMMAND(cmd_imm_d) {
-  (void)name, (void)x, (void)y, (void)code;
   int s = selected_state;
   long step = immigration_step(I(s));
   compute_immigration_weights();

@@ -31,11 +31,10 @@ const std::string &help_path(void) { return help.path; }
 void redraw_help_window(void) { CVshowhelppage(help.path.c_str(), 3, 1, -1); }
 
 APP_COMMAND(cmd_showhelp) {
-  (void)x, (void)y, (void)code;
   const char *item = name ? name : "";
   const std::string *file = help_file_of(item);
   if (!file) {
-    CVerror(-1, "Showhelp got a wierd item: |%s|.\n", item);
+    CVerror(CV_FATAL, "Showhelp got a wierd item: |%s|.\n", item);
     return 0;  // only when a fatal handler returns
   }
   help.path = datapath + *file;
@@ -44,17 +43,14 @@ APP_COMMAND(cmd_showhelp) {
 }
 
 APP_COMMAND(cmd_helpnext) {
-  (void)name, (void)x, (void)y, (void)code;
   return CVshowhelppage(help.path.c_str(), 1, 1, 1);
 }
 
 APP_COMMAND(cmd_helpprev) {
-  (void)name, (void)x, (void)y, (void)code;
   return CVshowhelppage(help.path.c_str(), 2, 1, 1);
 }
 
 APP_COMMAND(cmd_helpdone) {
-  (void)name, (void)x, (void)y, (void)code;
   help.open = 0;
   CVclosewindow("help");
   resume_pick_hint();

@@ -298,26 +298,24 @@ void redraw_point_state(void) {
 }
 
 APP_COMMAND(cmd_get_map_pos) {
-  (void)name;
-  if (code == 6) {
+  if (code == CVDRAG_LEAVE) {
     clear_point_state();
     map_view.last_point_code = POINT_FORCE;
     return 1;
   }
   int state_code = code_under(x, y);
   show_point_state(state_code);
-  if (code == 3 || code == 5) pick(state_code);
+  if (code == CVDRAG_DROP || code == CVDRAG_CLICK) pick(state_code);
   return 1;
 }
 
 APP_COMMAND(cmd_selview) {
-  (void)x, (void)y, (void)code;
   const char *item = name ? name : "";
   int view = 0;
   if (CVstrcmpi(item, "table") == 0) {
     view = 1;
   } else if (CVstrcmpi(item, "map") != 0) {
-    CVerror(-1, "Got a wierd item name in view menu: |%s|.", item);
+    CVerror(CV_FATAL, "Got a wierd item name in view menu: |%s|.", item);
     return 1;  // only when a fatal handler returns
   }
   if (view != map_view.view_mode) {

@@ -156,7 +156,6 @@ void redraw_mig_window(void) {
 }
 
 APP_COMMAND(cmd_show_migs) {
-  (void)name, (void)x, (void)y, (void)code;
   mig_views.saved_hint_group = CVcurrenthint();
   if (mig_views.mig_window_kind == 0) {
     CVshowhint(TABLE_HINTS);
@@ -169,7 +168,6 @@ APP_COMMAND(cmd_show_migs) {
 }
 
 APP_COMMAND(cmd_go_to_table) {
-  (void)name, (void)x, (void)y, (void)code;
   CVclosewindow("mig_map");
   CVshowhint(TABLE_HINTS);
   open_mig_table();
@@ -177,7 +175,6 @@ APP_COMMAND(cmd_go_to_table) {
 }
 
 APP_COMMAND(cmd_go_to_map) {
-  (void)name, (void)x, (void)y, (void)code;
   CVclosewindow("mig_table");
   CVshowhint(MAP_HINTS);
   open_mig_map();
@@ -185,7 +182,6 @@ APP_COMMAND(cmd_go_to_map) {
 }
 
 APP_COMMAND(cmd_done_table) {
-  (void)name, (void)x, (void)y, (void)code;
   mig_views.mig_window_open = 0;
   CVclosewindow("mig_table");
   CVshowhint(mig_views.saved_hint_group);
@@ -193,7 +189,6 @@ APP_COMMAND(cmd_done_table) {
 }
 
 APP_COMMAND(cmd_done_map) {
-  (void)name, (void)x, (void)y, (void)code;
   mig_views.mig_window_open = 0;
   CVclosewindow("mig_map");
   CVshowhint(mig_views.saved_hint_group);

@@ -54,7 +54,7 @@ void project_step(StateRecord *records) {
     double g = pow(s.growth, 10.0);
     double product = s.cur_pop * g;
     if (product >= 2147483647.0) {
-      CVerror(0, "%s population too big.\n", s.name);
+      CVerror(CV_WARNING, "%s population too big.\n", s.name);
       s.cur_pop = INT32_MAX;
     } else {
       s.cur_pop = saturate(product);
@@ -97,7 +97,6 @@ void apportion_seats(StateRecord *records) {
 }
 
 APP_COMMAND(cmd_run_model) {
-  (void)name, (void)x, (void)y, (void)code;
   project_population(states, projection_year - data_year);
   draw_map();
   show_state_fields();

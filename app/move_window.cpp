@@ -106,19 +106,16 @@ void resume_pick_hint(void) {
 }
 
 APP_COMMAND(cmd_enter_source) {
-  (void)name, (void)x, (void)y, (void)code;
   await_pick(1);
   return 1;
 }
 
 APP_COMMAND(cmd_enter_dest) {
-  (void)name, (void)x, (void)y, (void)code;
   await_pick(2);
   return 1;
 }
 
 APP_COMMAND(cmd_move_inc) {
-  (void)name, (void)x, (void)y, (void)code;
   int32_t left = room(move_source);
   int32_t amount = step_within(left < headroom() ? left : headroom(), "move_up");
   flow() += amount;
@@ -131,7 +128,6 @@ APP_COMMAND(cmd_move_inc) {
 }
 
 APP_COMMAND(cmd_move_dec) {
-  (void)name, (void)x, (void)y, (void)code;
   int32_t amount = step_within(room(move_dest), "move_dwn");
   if (amount >= flow()) {
     amount = flow();

@@ -90,7 +90,6 @@ void refresh_national_window(void) {
 }
 
 APP_COMMAND(cmd_inc_nat_imm) {
-  (void)name, (void)x, (void)y, (void)code;
   spread(+1, STEP);
   after_change();
   return 1;
@@ -99,7 +98,6 @@ APP_COMMAND(cmd_inc_nat_imm) {
 // Never takes more than the present total, and nothing from a total that
 // is not positive.
 APP_COMMAND(cmd_dec_nat_imm) {
-  (void)name, (void)x, (void)y, (void)code;
   int32_t step = national_immigration > STEP ? STEP : national_immigration;
   if (step > 0) spread(-1, step);
   after_change();

@@ -24,7 +24,6 @@ int login_done(void) { return screen.login_done; }
 
 // Windows that lie over the others are repainted last.
 APP_COMMAND(cmd_redrawf) {
-  (void)name, (void)x, (void)y, (void)code;
   CVPsetfont(15);
   if (getname_on && !screen.login_done) {
     if (screen.login_started) open_login_prompt();
@@ -58,7 +57,6 @@ int login_complete(void) {
 }
 
 APP_COMMAND(cmd_startup) {
-  (void)name, (void)x, (void)y, (void)code;
   CVdisablefunction("startup");
   if (getname_on) {
     screen.login_started = 1;
@@ -69,7 +67,6 @@ APP_COMMAND(cmd_startup) {
 
 // The alert says that nothing was saved: captures are off, or this one failed.
 APP_COMMAND(cmd_dosavesc) {
-  (void)name, (void)x, (void)y, (void)code;
   char file[CV_NAMEBUF] = "apprtn";
   if (graphfileformat == GRAPH_NONE || !CVsavescreen(file, graphfileformat)) CVPbeep();
   return 1;

@@ -1,5 +1,5 @@
-// The program's start-up order, the decade load, the start-up command and
-// the quit path.
+// The program's start-up order, the start refused, and loading or switching
+// a decade.
 #include <cstring>
 #include <string>
 
@@ -86,7 +86,7 @@ int switch_decade(int year) {
   std::string failed = read_decade_into(scratch, year);
   if (!failed.empty()) {
     CVPbeep();
-    CVerror(0, "The %d data could not be loaded from |%s|: the %d data and every change are kept.\n", year,
+    CVerror(CV_WARNING, "The %d data could not be loaded from |%s|: the %d data and every change are kept.\n", year,
             failed.c_str(), data_year);
     // On the first and last hint lines, as the hint groups are: the middle
     // one is too close to both for the font.

@@ -46,7 +46,6 @@ void reset_year_buttons(void) {
 }
 
 APP_COMMAND(cmd_inc_y) {
-  (void)name, (void)x, (void)y, (void)code;
   projection_year += YEAR_STEP;
   CVwriteoutputlog("User incremented year to %d.\n", projection_year);
   project_to_new_year();
@@ -56,7 +55,6 @@ APP_COMMAND(cmd_inc_y) {
 }
 
 APP_COMMAND(cmd_dec_y) {
-  (void)name, (void)x, (void)y, (void)code;
   projection_year -= YEAR_STEP;
   CVwriteoutputlog("User decremented year to %d.\n", projection_year);
   project_to_new_year();

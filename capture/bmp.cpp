@@ -60,19 +60,19 @@ bool write_color_table(FILE *f) {
 int CVwritebmp(FILE *f) {
   DrawingState saved = capture_state();
   if (!write_file_header(f)) {
-    CVerror(0, "Error writing Bit Map File Header to file.\n");
+    CVerror(CV_WARNING, "Error writing Bit Map File Header to file.\n");
     return 0;
   }
   if (!write_info_header(f)) {
-    CVerror(0, "Error writing Bit Map Info Header to file.\n");
+    CVerror(CV_WARNING, "Error writing Bit Map Info Header to file.\n");
     return 0;
   }
   if (!write_color_table(f)) {
-    CVerror(0, "Error writing Bit Map palette structure to file.\n");
+    CVerror(CV_WARNING, "Error writing Bit Map palette structure to file.\n");
     return 0;
   }
-  CVerror(0, "Struct Sizes:\n bmfh = %d, bmih = %d, ", FILEHEADER, INFOHEADER);
-  CVerror(0, "acolors = %d\nDWORD = %d, CVWORD = %d, CVBYTE = %d\n", COLORTABLE, 4, 2, 1);
+  CVerror(CV_WARNING, "Struct Sizes:\n bmfh = %d, bmih = %d, ", FILEHEADER, INFOHEADER);
+  CVerror(CV_WARNING, "acolors = %d\nDWORD = %d, CVWORD = %d, CVBYTE = %d\n", COLORTABLE, 4, 2, 1);
   capture_prepare();
 
   uint8_t row[WIDTH], packed[ROWBYTES];
@@ -86,7 +86,7 @@ int CVwritebmp(FILE *f) {
     // The last row also pushes out what the stream still holds, so that a
     // full disk shows here and not as a silent loss at close.
     if (!capture_put(f, packed, sizeof packed) || (y == 0 && std::fflush(f) != 0)) {
-      CVerror(0, "Error writing Bit Map pixels to file.\n");
+      CVerror(CV_WARNING, "Error writing Bit Map pixels to file.\n");
       return 0;
     }
   }

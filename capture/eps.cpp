@@ -146,7 +146,7 @@ void make_texts(PixelText &t, bool color) {
 int CVwriteeps(FILE *f, int color) {
   DrawingState saved = capture_begin();
   if (!write_preamble(f, color != 0)) {
-    CVerror(0, color ? "Error writing preamble to color PostScript file.\n"
+    CVerror(CV_WARNING, color ? "Error writing preamble to color PostScript file.\n"
                      : "Error writing preamble to greyscale PostScript file.\n");
     return 0;
   }
@@ -159,24 +159,24 @@ int CVwriteeps(FILE *f, int color) {
     int counter = 0;
     for (int x = 0; x < 640; x++) {
       if (!capture_put(f, t.text[row[x]], size_t(t.len))) {
-        CVerror(0, "Error writing pixel RGB values to PostScript file.\n");
+        CVerror(CV_WARNING, "Error writing pixel RGB values to PostScript file.\n");
         return 0;
       }
       counter = (counter + step) % 33;
       if (counter == 0 && !capture_put(f, "\n", 1)) {
-        CVerror(0, "Error writing newline character to PostScript file.\n");
+        CVerror(CV_WARNING, "Error writing newline character to PostScript file.\n");
         return 0;
       }
     }
     if (!capture_put(f, "\n", 1)) {
-      CVerror(0, "Error writing newline character to PostScript file.\n");
+      CVerror(CV_WARNING, "Error writing newline character to PostScript file.\n");
       return 0;
     }
     capture_mark_row(y);
   }
   // Pushed out here, so that a full disk shows as this write failing.
   if (!put_text(f, POSTAMBLE) || std::fflush(f) != 0) {
-    CVerror(0, "Error writing postamble to PostScript file.\n");
+    CVerror(CV_WARNING, "Error writing postamble to PostScript file.\n");
     return 0;
   }
   capture_end(saved);

@@ -11,7 +11,6 @@
 
 namespace {
 
-enum { GIF_OK = 0, GIF_CREATE = 1, GIF_WRITE = 2, GIF_MEMORY = 3 };
 
 struct Encoder {
   FILE *file = nullptr;
@@ -118,28 +117,28 @@ inline unsigned first_slot(unsigned prefix, unsigned c) {
 
 // The image descriptor, the coded pixels and the block terminator.
 int compress(int left, int top, int width, int height, CVgifpixelfunc pixel, GifRowFunc rows) {
-  if (encoder.file == nullptr) return GIF_WRITE;
+  if (encoder.file == nullptr) return CVGIF_WRITE;
   if (width < 0) width = encoder.width, left = 0;
   if (height < 0) height = encoder.height, top = 0;
   if (left < 0) left = 0;
   if (top < 0) top = 0;
   if (!encoder.colors.empty() && !put(encoder.colors.data(), encoder.colors.size()))
-    return GIF_WRITE;
+    return CVGIF_WRITE;
   uint8_t separator = 0x2C, flags = 0;
   if (!(put(&separator, 1) && put16(left) && put16(top) && put16(width) && put16(height) &&
         put(&flags, 1)))
-    return GIF_WRITE;
+    return CVGIF_WRITE;
   int cs = bits_for(encoder.ncolors);
   if (cs < 2) cs = 2;
   uint8_t size = uint8_t(cs);
-  if (!put(&size, 1)) return GIF_WRITE;
+  if (!put(&size, 1)) return CVGIF_WRITE;
   encoder.left = left, encoder.top = top, encoder.w = width, encoder.h = height;
   encoder.pixel = pixel;
   encoder.rows = rows;
   int r = CVlzwcompress(cs);
-  if (r != GIF_OK) return r;
+  if (r != CVGIF_OK) return r;
   uint8_t terminator = 0;
-  return put(&terminator, 1) ? GIF_OK : GIF_WRITE;
+  return put(&terminator, 1) ? CVGIF_OK : CVGIF_WRITE;
 }
 
 }  // namespace
@@ -156,22 +155,22 @@ int CVgifcreate(const char *name, int width, int height, int ncolors, int resolu
   // Any file the caller names, a device included: the capture hands it a
   // fresh temporary file of its own.
   encoder.file = std::fopen(name, "wb");
-  if (encoder.file == nullptr) return GIF_CREATE;
+  if (encoder.file == nullptr) return CVGIF_CREATE;
   int bits = bits_for(ncolors);
   uint8_t flags = uint8_t((ncolors ? 0x80 | (bits - 1) : 0) | ((resolution - 1) & 7) << 4);
   uint8_t rest[3] = {flags, 0, 0};  // flags, background, aspect ratio
   if (!(put("GIF87a", 6) && put16(width) && put16(height) && put(rest, 3))) {
     gif_discard();
-    return GIF_WRITE;
+    return CVGIF_WRITE;
   }
-  if (ncolors == 0) return GIF_OK;
+  if (ncolors == 0) return CVGIF_OK;
   try {
     encoder.colors.assign(size_t(ncolors) * 3, 0);
   } catch (const std::bad_alloc &) {
     gif_discard();
-    return GIF_MEMORY;
+    return CVGIF_MEMORY;
   }
-  return GIF_OK;
+  return CVGIF_OK;
 }
 
 // Components are on the scale 0 .. 2^resolution - 1; the file's is 0 .. 255.
@@ -194,13 +193,13 @@ int gif_compressrows(int left, int top, int width, int height, GifRowFunc rows) 
 }
 
 int CVgifclose(void) {
-  if (encoder.file == nullptr) return GIF_WRITE;
+  if (encoder.file == nullptr) return CVGIF_WRITE;
   uint8_t trailer = 0x3B;
   bool ok = put(&trailer, 1);
   ok = std::fclose(encoder.file) == 0 && ok;  // closing writes what is still buffered
   encoder.file = nullptr;
   encoder.colors.clear();
-  return ok ? GIF_OK : GIF_WRITE;
+  return ok ? CVGIF_OK : CVGIF_WRITE;
 }
 
 void gif_discard(void) {
@@ -221,7 +220,7 @@ int CVlzwcompress(int cs) {
     row.resize(size_t(encoder.w > 0 ? encoder.w : 0));
     t = new Table;
   } catch (const std::bad_alloc &) {
-    return GIF_MEMORY;
+    return CVGIF_MEMORY;
   }
   clear_table(*t, cs);
   const unsigned clear = 1u << cs, end = clear + 1;
@@ -286,5 +285,5 @@ int CVlzwcompress(int cs) {
   emit(p, end, width);
   bool ok = !p.failed && flush(p);
   delete t;
-  return ok ? GIF_OK : GIF_WRITE;
+  return ok ? CVGIF_OK : CVGIF_WRITE;
 }

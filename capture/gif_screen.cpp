@@ -26,11 +26,11 @@ int CVwritegif(void) {
                   capture_component(PaletteRGB[i][2]));
   int result = 1;
   if (gif_compressrows(0, 0, -1, -1, screen_rows) != 0) {
-    CVerror(0, "Error compressing GIF file.\n");
+    CVerror(CV_WARNING, "Error compressing GIF file.\n");
     gif_discard();
     result = 0;
   } else if (CVgifclose() != 0) {
-    CVerror(0, "Error closing GIF file.\n");
+    CVerror(CV_WARNING, "Error closing GIF file.\n");
     result = 0;
   }
   capture_end(saved);

@@ -94,7 +94,7 @@ bool publish(const std::string &part, std::string *path, const char *base, const
 // such a kill is replaced by the next capture.
 int CVsavescreen(char *name, int type) {
   if (type < 1 || type > 4) {
-    CVerror(0, "Invalid screen save file type.\n");
+    CVerror(CV_WARNING, "Invalid screen save file type.\n");
     return 0;
   }
   const Format &format = formats[type];
@@ -115,17 +115,17 @@ int CVsavescreen(char *name, int type) {
     created = CVgifcreate(part.c_str(), 640, 480, 16, 6) == 0;
     if (!created) std::remove(part.c_str());
   }
-  if (!created && !path.empty()) CVerror(0, "Cannot open graphics output file |%s|.\n", path.c_str());
+  if (!created && !path.empty()) CVerror(CV_WARNING, "Cannot open graphics output file |%s|.\n", path.c_str());
   if (!path.empty() && fits) std::memcpy(name, path.c_str(), path.size() + 1);
 
   int result = created ? format.write(f) : 0;
   if (f != nullptr && std::fclose(f) != 0 && result) {
-    CVerror(0, "Error closing graphics output file |%s|.\n", path.c_str());
+    CVerror(CV_WARNING, "Error closing graphics output file |%s|.\n", path.c_str());
     result = 0;
   }
   const std::string chosen = path;
   if (result && !publish(part, &path, base.c_str(), format.ending)) {
-    CVerror(0, "Cannot open graphics output file |%s|.\n", chosen.c_str());
+    CVerror(CV_WARNING, "Cannot open graphics output file |%s|.\n", chosen.c_str());
     result = 0;
   } else if (result && path.size() <= 80) {
     std::memcpy(name, path.c_str(), path.size() + 1);
@@ -133,7 +133,7 @@ int CVsavescreen(char *name, int type) {
   if (!result) {
     // A half-written capture would look like a picture.
     if (created) std::remove(part.c_str());
-    CVerror(0, "Error:  Screen not copied to output file.\n");
+    CVerror(CV_WARNING, "Error:  Screen not copied to output file.\n");
   }
   return result;
 }

@@ -71,7 +71,7 @@ int rd_stringhelp(char *buf, int n, int mode, int *terminator) {
       buf[n] = '\0';
       put_back(c);  // the rest of the word stays unread
       reader.overlong = true;
-      CVerror(0, "String exceded maximum size in rd_stringhelp\n");
+      CVerror(CV_WARNING, "String exceded maximum size in rd_stringhelp\n");
       return 0;
     }
     buf[len++] = static_cast<char>(c);
@@ -93,7 +93,7 @@ int CVrdinteger(void) {
   int got = reader.current ? std::fscanf(reader.current, "%ld", &v) : EOF;
   reader.failed = got != 1;
   if (got == EOF) {
-    CVerror(0, "Unexpected error in CVrdinteger\n");
+    CVerror(CV_WARNING, "Unexpected error in CVrdinteger\n");
     return 0;
   }
   // The value is an int; out-of-range text gives the nearest int.
@@ -107,7 +107,7 @@ double CVrdreal(void) {
   int got = reader.current ? std::fscanf(reader.current, "%lf", &v) : EOF;
   reader.failed = got != 1;
   if (got == EOF) {
-    CVerror(0, "Unexpected EOF in CVrdreal\n");
+    CVerror(CV_WARNING, "Unexpected EOF in CVrdreal\n");
     return 0.0;
   }
   return v;
@@ -122,7 +122,7 @@ int CVrdformat(int *count, char keywords[11][13]) {
   for (int i = 0;; i++) {
     int terminator = EOF;
     if (!rd_stringhelp(word, max_word, RD_WORD, &terminator)) {
-      CVerror(0, "Unexepected EOF while reading format keywords\n");
+      CVerror(CV_WARNING, "Unexepected EOF while reading format keywords\n");
       return 0;
     }
     if (strcasecmp(word, "tamrof") == 0) {
@@ -132,11 +132,11 @@ int CVrdformat(int *count, char keywords[11][13]) {
       return 1;
     }
     if (i == max_format_keywords) {
-      CVerror(0, "Too many keywords in format statement\n");
+      CVerror(CV_WARNING, "Too many keywords in format statement\n");
       return 0;
     }
     if (std::strlen(word) > max_format_keyword) {
-      CVerror(0, "Format statement keyword too long: |%s|\n", word);
+      CVerror(CV_WARNING, "Format statement keyword too long: |%s|\n", word);
       return 0;
     }
     std::strcpy(keywords[i], word);
@@ -162,12 +162,12 @@ int CVrddatabase(FILE *f, CVdatabasecallback cb, const char *tag, long user) {
     if (len > 0) {
       if (!identified) {
         if (strcasecmp(word, "database=") != 0) {
-          CVerror(0, "Not a Corvana database\n");
+          CVerror(CV_WARNING, "Not a Corvana database\n");
           return 0;
         }
         if (!rd_stringhelp(word, max_word, RD_WORD, nullptr)) return 0;
         if (strcasecmp(word, tag) != 0) {
-          CVerror(0, "Database identification tag was not |%s|\n", tag);
+          CVerror(CV_WARNING, "Database identification tag was not |%s|\n", tag);
           return 0;
         }
         identified = true;

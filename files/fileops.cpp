@@ -70,7 +70,7 @@ FILE *CVopenfile(const char *path, const char *mode) {
 long CVfilesize(FILE *f) {
   long here = std::ftell(f);
   if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) {
-    CVerror(-1, "Error: CVfilesize unable to determine file size.");
+    CVerror(CV_FATAL, "Error: CVfilesize unable to determine file size.");
     return -1;
   }
   long size = std::ftell(f);

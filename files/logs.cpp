@@ -28,7 +28,7 @@ void say_failure(bool is_error, int err) {
   const char *name = is_error ? "error.log" : "output.log";
   std::fprintf(stderr, "Unable to write to %s: %s\n", name, std::strerror(err));
   std::fflush(stderr);
-  if (!is_error && logs.error != nullptr) CVerror(0, "Unable to write to %s: %s\n", name, std::strerror(err));
+  if (!is_error && logs.error != nullptr) CVerror(CV_WARNING, "Unable to write to %s: %s\n", name, std::strerror(err));
 }
 
 // After each entry. The error flag is cleared so that later entries are
@@ -68,7 +68,7 @@ int CVopenoutputlog(const char *mode) {
 
 void CVwriteoutputlog(const char *fmt, ...) {
   if (logs.output == nullptr) {
-    CVerror(-1, "Tried to write to uninitialized output.log\n");
+    CVerror(CV_FATAL, "Tried to write to uninitialized output.log\n");
     return;
   }
   va_list ap;
@@ -104,7 +104,7 @@ void CVerror(int code, const char *fmt, ...) {
   bool wrote = std::vfprintf(logs.error, fmt, ap) >= 0;
   va_end(ap);
   check(logs.error, wrote);
-  if (code == 0) {
+  if (code == CV_WARNING) {
     va_end(again);
     return;
   }

@@ -18,9 +18,18 @@
 // A command of the application's command table. What is passed depends on
 // what the interface file binds it to: a button or menu item passes its own
 // name; a drag area passes the pointer position relative to the area and a
-// drag code (and its name for codes 3 and 5); a FUNCTION passes the pointer
-// position and 0; a menu's own function and REDRAWFUNC pass nothing (null, 0).
+// drag code (and its name for CVDRAG_DROP and CVDRAG_CLICK); a FUNCTION
+// passes the pointer position and 0; a menu's own function and REDRAWFUNC
+// pass nothing (null, 0).
 using CVcommandfunc = int (*)(const char *name, int x, int y, int code);
+enum {                        // drag codes
+  CVDRAG_FIRSTMOVE = 1,       // held, the first move away from the press
+  CVDRAG_MOVE = 2,            // held, every move after it
+  CVDRAG_DROP = 3,            // released after moving
+  CVDRAG_ENTER = 4,           // the pointer came over the area
+  CVDRAG_CLICK = 5,           // released inside without moving
+  CVDRAG_LEAVE = 6            // the pointer left the area
+};
 struct CVcommand {
   const char *name;
   CVcommandfunc func;
@@ -38,6 +47,17 @@ struct CVevent {
   int16_t y;
 };
 enum { CVREDRAW = 0, CVBUTTONDOWN = 1, CVBUTTONUP = 2, CVKEY = 3, CVTICK = 4 };
+// Key codes that are not printable characters (Control-letter is the
+// letter's code & 0x1F: Control-Q 17, Control-T 20).
+enum {
+  CVK_BACKSPACE = 8,          // Backspace and Delete
+  CVK_TAB = 9,
+  CVK_ENTER = 13,
+  CVK_CTRLQ = 17,             // ends the program
+  CVK_CTRLT = 20,             // ignored
+  CVK_ESCAPE = 27,
+  CVK_LEFT = 28, CVK_RIGHT = 29, CVK_UP = 30, CVK_DOWN = 31
+};
 
 struct CVPpoint {
   int32_t x;
@@ -406,7 +426,8 @@ void CVgetpicturerow(const CVpicture *pic, int x, int y, uint16_t *out, int n); 
 int CVopenoutputlog(const char *mode);         // output.log
 [[gnu::format(printf, 1, 2)]] void CVwriteoutputlog(const char *fmt, ...); // flushed entry
 int CVopenerrorlog(const char *mode);          // error.log with its banner
-[[gnu::format(printf, 2, 3)]] void CVerror(int code, const char *fmt, ...); // 0 returns; else fatal
+enum { CV_WARNING = 0, CV_FATAL = -1 };        // CVerror's code: returns, or ends with it
+[[gnu::format(printf, 2, 3)]] void CVerror(int code, const char *fmt, ...); // message to error.log
 // Every write and flush of the two logs is checked: the first failure of each
 // is said on standard error (and in error.log while it can be written) and
 // the program goes on.
@@ -428,8 +449,8 @@ int CVwritebmp(FILE *f);                       // 16-colour BMP of the screen; 1
 int CVwriteeps(FILE *f, int color);            // EPS, grey (0) or colour (1); 1 written
 int CVwritegif(void);                          // the screen into CVgifcreate's file; 1 written
 
-// GIF encoder, one file at a time. Results: 0 done, 1 file not created,
-// 2 a write failed, 3 out of memory.
+// GIF encoder, one file at a time.
+enum { CVGIF_OK = 0, CVGIF_CREATE = 1, CVGIF_WRITE = 2, CVGIF_MEMORY = 3 }; // done, not created, write failed, no memory
 using CVgifpixelfunc = int (*)(int x, int y);  // colour index at (x, y)
 int CVgifcreate(const char *name, int width, int height, int ncolors, int resolution); // header
 void CVgifsetcolor(int index, int red, int green, int blue); // components 0 .. 2^resolution - 1

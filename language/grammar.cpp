@@ -56,12 +56,12 @@ void loadfatal(const char *fmt, ...) {
   std::string message(n > 0 ? size_t(n) : 0, '\0');
   if (n > 0) std::vsnprintf(message.data(), message.size() + 1, fmt, again);
   va_end(again);
-  CVerror(-1, "%s", message.c_str());
+  CVerror(CV_FATAL, "%s", message.c_str());
   loaderexit("interface loader", "the fatal error report returned");
 }
 
 void warnlong(const char *fmt, const std::string &s) {
-  if (s.size() > MAXNAMELEN) CVerror(0, fmt, s.c_str());
+  if (s.size() > MAXNAMELEN) CVerror(CV_WARNING, fmt, s.c_str());
 }
 
 void expect(int token) {

@@ -153,7 +153,7 @@ void CVshowversion(const char *path) {
   if (help.versionline.empty()) {
     TextFile f{CVopenfile(path, "r")};
     if (!f.f) {
-      if (!help.versionmissing) CVerror(0, "Can't open version file |%s|\n", path);
+      if (!help.versionmissing) CVerror(CV_WARNING, "Can't open version file |%s|\n", path);
       help.versionmissing = true;
     } else {
       // Lines of up to 79 characters, each with its line end when it fits.

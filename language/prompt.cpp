@@ -47,7 +47,7 @@ bool takekey(int key) {
   FieldBox f = loginfield();
   size_t len = strnlen(entry.buf, PROMPTMAX);
   entry.buf[len] = 0;
-  if (key == 13) {
+  if (key == CVK_ENTER) {
     keyhook = nullptr;
     CVclosewindow("login");
     entry.open = 0;
@@ -61,7 +61,7 @@ bool takekey(int key) {
         entry.buf[len] = 0;
       }
     }
-  } else if (key == 8) {
+  } else if (key == CVK_BACKSPACE) {
     if (len > 0) entry.buf[--len] = 0;
   }
   std::string shown(entry.buf, len);

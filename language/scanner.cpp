@@ -221,7 +221,7 @@ int scanlineno(void) { return scanner.lineno; }
 const char *scanline(void) { return scanner.line.c_str(); }
 
 void scanerror(const char *message) {
-  CVerror(-1, "Error on line: %d.\nLine: |%s|\nMessage: %s.\n", scanner.lineno, scanner.line.c_str(),
+  CVerror(CV_FATAL, "Error on line: %d.\nLine: |%s|\nMessage: %s.\n", scanner.lineno, scanner.line.c_str(),
           message);
   fault("the fatal error report returned");
 }

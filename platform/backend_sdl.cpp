@@ -184,7 +184,7 @@ void CVPcreatewindow(const char *title, void *, void *, int) {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // Before SDL starts, so that SDL's own handler passes errors on to ours.
   if (!sdl.xerror) sdl.xerror = XSetErrorHandler(on_x_error);
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) CVerror(-1, "Can't open the display: %s\n", SDL_GetError());
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) CVerror(CV_FATAL, "Can't open the display: %s\n", SDL_GetError());
   sdl.video = true;
   SDL_DisplayMode desktop;
   if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = desktop.h = 0;
@@ -206,7 +206,7 @@ void CVPcreatewindow(const char *title, void *, void *, int) {
   sdl.title = title ? title : "";
   sdl.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                               SURFACE_W * sdl.scale, SURFACE_H * sdl.scale, SDL_WINDOW_HIDDEN);
-  if (!sdl.window) CVerror(-1, "Can't create the window: %s\n", SDL_GetError());
+  if (!sdl.window) CVerror(CV_FATAL, "Can't create the window: %s\n", SDL_GetError());
   SDL_ShowWindow(sdl.window);
   int top = 0, left = 0, bottom = 0, right = 0;
   if (SDL_GetWindowBordersSize(sdl.window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
@@ -220,7 +220,7 @@ void CVPcreatewindow(const char *title, void *, void *, int) {
     SDL_SetWindowSize(sdl.window, SURFACE_W * sdl.scale, SURFACE_H * sdl.scale);
   }
   if (sdl.scalerequest && sdl.scale != sdl.scalerequest)
-    CVerror(0, "windowscale %d does not fit the usable desktop of %d x %d: using %d.\n", sdl.scalerequest,
+    CVerror(CV_WARNING, "windowscale %d does not fit the usable desktop of %d x %d: using %d.\n", sdl.scalerequest,
             usable.w, usable.h, sdl.scale);
   if (desktop.w > 0) {
     // SDL places the inside; the frame is measured and centred with it.
@@ -235,7 +235,7 @@ void CVPcreatewindow(const char *title, void *, void *, int) {
   else
     sdl.indexed = SDL_CreateRGBSurfaceWithFormat(0, SURFACE_W * sdl.scale, SURFACE_H * sdl.scale, 8,
                                                SDL_PIXELFORMAT_INDEX8);
-  if (!sdl.indexed) CVerror(-1, "Can't allocate row bitmap.\n");
+  if (!sdl.indexed) CVerror(CV_FATAL, "Can't allocate row bitmap.\n");
   sdl.paletteversion = ~surface_palette_version();
   sdl.nexttick = SDL_GetTicks() + TICK_MS;
   sdl.timer = true;

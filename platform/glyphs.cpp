@@ -22,7 +22,7 @@ struct Fonts {
 Fonts fonts = {{}, false, REGULAR_CODE, 0};
 
 [[noreturn]] void no_font(void) {
-  CVerror(-1,
+  CVerror(CV_FATAL,
           "No usable \"Helvetica\" or sans-serif font was found: install the package "
           "xfonts-75dpi (or fonts-liberation) and fontconfig.\n");
   std::exit(-1);  // a fatal error does not return

@@ -25,11 +25,11 @@ void set_key(CVevent *ev, unsigned code) {
 // Key presses that become events by themselves; -1 for the others.
 int key_code(const InputRecord &in) {
   switch (in.key) {
-    case KEY_LEFT: return 28;
-    case KEY_RIGHT: return 29;
-    case KEY_UP: return 30;
-    case KEY_DOWN: return 31;
-    case KEY_DELETE: return 8;
+    case KEY_LEFT: return CVK_LEFT;
+    case KEY_RIGHT: return CVK_RIGHT;
+    case KEY_UP: return CVK_UP;
+    case KEY_DOWN: return CVK_DOWN;
+    case KEY_DELETE: return CVK_BACKSPACE;
   }
   return -1;
 }
@@ -39,10 +39,10 @@ int key_code(const InputRecord &in) {
 int key_character(const InputRecord &in) {
   if (in.kind != INPUT_KEYDOWN) return -1;
   switch (in.key) {
-    case KEY_ENTER: return 13;
-    case KEY_BACKSPACE: return 8;
-    case KEY_ESCAPE: return 27;
-    case KEY_TAB: return 9;
+    case KEY_ENTER: return CVK_ENTER;
+    case KEY_BACKSPACE: return CVK_BACKSPACE;
+    case KEY_ESCAPE: return CVK_ESCAPE;
+    case KEY_TAB: return CVK_TAB;
   }
   bool letter = (in.key >= 'a' && in.key <= 'z') || (in.key >= 'A' && in.key <= 'Z');
   if (in.ctrl && letter) return in.key & 0x1F;

@@ -17,6 +17,6 @@ void CVquit(const char *fmt, ...) {
   va_start(ap, fmt);
   std::vsnprintf(text, sizeof text, fmt, ap);
   va_end(ap);
-  CVerror(-1, "%s", text);
+  CVerror(CV_FATAL, "%s", text);
   std::exit(-1);  // only if a fatal handler returned
 }

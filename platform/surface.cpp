@@ -218,7 +218,7 @@ void CVPframerect(int x, int y, int w, int h) {
 void CVPfillpoly(int n, const CVPpoint *pts) {
   if (n <= 0 || !pts) return;
   CVPpoint *p = new (std::nothrow) CVPpoint[size_t(n)];
-  if (!p) CVerror(-1, "Couldn't allocate point array in CVPfillpoly.\n");
+  if (!p) CVerror(CV_FATAL, "Couldn't allocate point array in CVPfillpoly.\n");
   std::copy(pts, pts + n, p);
   int64_t ymin = p[0].y, ymax = p[0].y;
   for (int i = 1; i < n; i++) {
@@ -317,7 +317,7 @@ int CVPsavestore(int slot, int x, int y, int w, int h) {
   if (slot < 1 || slot > SLOTS) return 0;
   Slot &s = surface.slots[slot];
   if (s.savedw > 0) return 0;
-  if (s.image.empty()) CVerror(-1, "Error:  attempt to copy from null bstore %d.\n", slot);
+  if (s.image.empty()) CVerror(CV_FATAL, "Error:  attempt to copy from null bstore %d.\n", slot);
   w = std::min(w, s.imagew);
   h = std::min(h, s.imageh);
   if (w <= 0 || h <= 0) return 1;

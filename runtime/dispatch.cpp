@@ -143,9 +143,9 @@ void release() {
   if (btn.dragarea) {
     if (p.moved) {
       p.moved = false;
-      dragcall(w, b, 3, true);
+      dragcall(w, b, CVDRAG_DROP, true);
     } else if (inside) {
-      dragcall(w, b, 5, true);
+      dragcall(w, b, CVDRAG_CLICK, true);
     }
     return;
   }
@@ -191,10 +191,10 @@ void tick() {
     } else if (btn.dragarea) {
       bool movedsince = dispatch.mousex != dispatch.prevx || dispatch.mousey != dispatch.prevy;
       if (p.moved && movedsince) {
-        dragcall(w, b, 2, false);
+        dragcall(w, b, CVDRAG_MOVE, false);
       } else if (!p.moved && (dispatch.mousex != p.pressx || dispatch.mousey != p.pressy)) {
         p.moved = true;
-        dragcall(w, b, 1, false);
+        dragcall(w, b, CVDRAG_FIRSTMOVE, false);
       }
     }
   } else if (!btn.dragarea && p.highlighted) {
@@ -204,9 +204,9 @@ void tick() {
 }
 
 void key(int k) {
-  if (k == 20) return;  // Control-T
-  if (k == 17) {
-    CVerror(-1, "Program terminated by the user pressing 'Control-Q'.\n");
+  if (k == CVK_CTRLT) return;
+  if (k == CVK_CTRLQ) {
+    CVerror(CV_FATAL, "Program terminated by the user pressing 'Control-Q'.\n");
     return;
   }
   if (keyhook == nullptr) return;
@@ -250,7 +250,7 @@ void processmouseinside(int x, int y) {
     } else if (!inside_button(e.win, e.btn, x, y)) {
       const CVbutton &btn = button(e.win, e.btn);
       CVselectwindow(e.win);
-      call(btn.func, nullptr, x - (Win[e.win].x + btn.x), y - (Win[e.win].y + btn.y), 6);
+      call(btn.func, nullptr, x - (Win[e.win].x + btn.x), y - (Win[e.win].y + btn.y), CVDRAG_LEAVE);
       e = DragEntry{};
     }
   }
@@ -263,13 +263,13 @@ void processmouseinside(int x, int y) {
     for (DragEntry &e : dispatch.dragtable)
       if (slot == nullptr && e.win < 0) slot = &e;
     if (slot == nullptr) {
-      CVerror(0, "processmouseinside: Too many overlapping drag areas.");
-      CVerror(-1, "Max = |%d|\n", MAXDRAG);
+      CVerror(CV_WARNING, "processmouseinside: Too many overlapping drag areas.");
+      CVerror(CV_FATAL, "Max = |%d|\n", MAXDRAG);
       return false;
     }
     *slot = {w, b};
     CVselectwindow(w);
-    call(btn.func, nullptr, x - (Win[w].x + btn.x), y - (Win[w].y + btn.y), 4);
+    call(btn.func, nullptr, x - (Win[w].x + btn.x), y - (Win[w].y + btn.y), CVDRAG_ENTER);
     return true;
   });
 }

@@ -111,8 +111,8 @@ void CVframefield(const char *window, const char *field, int c1, int c2) {
   if (field == nullptr) {
     // Nothing is drawn, but the window named is still made current and stays so.
     if (window != nullptr) CVsetwindow(window);
-    CVerror(0, "NULL passed to parameter field in CVframefield; \n");
-    CVerror(0, "frame not drawn.\n");
+    CVerror(CV_WARNING, "NULL passed to parameter field in CVframefield; \n");
+    CVerror(CV_WARNING, "frame not drawn.\n");
     return;
   }
   DrawingGuard guard(KEEP_WINDOW);

@@ -57,10 +57,10 @@ void CVopenpopup(int p) {
   toplevel++;
   pop.active = 1;
   pop.h = popup_height(rowof(pop, pop.nitems));
-  if (bstoreused[1]) CVerror(-1, "Error - bstore %d is already occupied.\n", 1);
+  if (bstoreused[1]) CVerror(CV_FATAL, "Error - bstore %d is already occupied.\n", 1);
   bstoreused[1] = 1;
   if (!CVPsavestore(1, pop.x, pop.y, pop.w, pop.h))
-    CVerror(-1, "Error putting Popupwindow into backing store: %d %d %d %d\n", pop.x, pop.y,
+    CVerror(CV_FATAL, "Error putting Popupwindow into backing store: %d %d %d %d\n", pop.x, pop.y,
             pop.w, pop.h);
   draw_popup(p);
 }

@@ -62,7 +62,7 @@ int getname(const void *table, size_t recsize, int n, const char *name, const ch
     const char *recname = *reinterpret_cast<const char *const *>(rec + i * recsize);
     if (recname && CVstrcmpi(recname, name) == 0) return i;
   }
-  if (kind) CVerror(-1, "getname: Couldn't find |%s| named |%s|\n", kind, name);
+  if (kind) CVerror(CV_FATAL, "getname: Couldn't find |%s| named |%s|\n", kind, name);
   return -1;
 }
 

@@ -142,7 +142,7 @@ void CVopenwindow(const char *name, int usebstore, int modal) {
     win.usebstore = usebstore;
     if (usebstore == 1) {
       if (bstorearg != BSTORE)
-        CVerror(-1,
+        CVerror(CV_FATAL,
                 "Error - interface was not initialized withbacking store.\n"
                 "In CVinterfaceinit, pass BSTORE as the bstore argument.\n");
       int s = win.bstore;
@@ -150,10 +150,10 @@ void CVopenwindow(const char *name, int usebstore, int modal) {
         // Not a slot at all: open the window without saving what it covers.
         win.usebstore = 0;
       } else {
-        if (bstoreused[s]) CVerror(-1, "Error - backing store %d is already occupied.\n", s);
+        if (bstoreused[s]) CVerror(CV_FATAL, "Error - backing store %d is already occupied.\n", s);
         bstoreused[s] = 1;
         if (!CVPsavestore(s, win.x, win.y, win.w, win.h))
-          CVerror(-1, "Error backing Window |%s| to b-store (%ld): %d %d %d %d\n", win.name, 0L,
+          CVerror(CV_FATAL, "Error backing Window |%s| to b-store (%ld): %d %d %d %d\n", win.name, 0L,
                   win.x, win.y, win.w, win.h);
       }
     }

@@ -223,9 +223,13 @@ void CVPmarktime(void) { web.mark = emscripten_get_now(); }
 
 long CVPelapsed(void) { return long(emscripten_get_now() - web.mark); }
 
-// Whole calendar seconds, so the wait is between ms/1000 - 1 and ms/1000 s.
-// Events that arrive meanwhile wait in the queue.
+// Whole calendar seconds, so the wait is between ms/1000 - 1 and ms/1000 s,
+// reading the clock without handling events, as the desktop waits. It comes
+// only before the program ends (a fatal error, no log), mostly from inside a
+// command called through the command table, where the program cannot sleep
+// through Asyncify: that would need every command instrumented.
 void CVPdelay(long ms) {
   std::time_t end = std::time(nullptr) + ms / 1000;
-  while (std::time(nullptr) < end) emscripten_sleep(10);
+  while (std::time(nullptr) < end) {
+  }
 }

@@ -72,7 +72,7 @@ const saved = (page) =>
 // The canvas as r, g, b bytes.
 async function canvasRgb(page) {
   const b64 = await page.eval(`(() => {
-    const d = Module.canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
+    const d = Module.screen.getContext('2d').getImageData(0, 0, 640, 480).data;
     let s = '';
     for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
     return btoa(s);
@@ -97,7 +97,7 @@ async function screenEquals(page, expected, what) {
     await poll(async () => (last = differing(await canvasRgb(page), expected)) === 0, () => what, 10000);
   } catch (e) {
     if (actualPath) {
-      const url = await page.eval('Module.canvas.toDataURL("image/png")');
+      const url = await page.eval('Module.screen.toDataURL("image/png")');
       writeFileSync(actualPath, Buffer.from(url.split(',')[1], 'base64'));
     }
     throw new Error(`${last} pixels differ from ${what}${actualPath ? ` (the canvas is in ${actualPath})` : ''}`);

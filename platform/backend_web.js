@@ -80,10 +80,13 @@ mergeInto(LibraryManager.library, {
     Module.ticks = (Module.ticks || 0) + 1;
   },
 
+  // The picture fills the canvas's box inside a frame of Module.screenFrame
+  // device pixels.
   web_to_surface: function (clientx, clienty, x, y, inside) {
     var r = Module.canvas.getBoundingClientRect();
-    var sx = Math.floor((clientx - r.left) * 640 / r.width);
-    var sy = Math.floor((clienty - r.top) * 480 / r.height);
+    var f = (Module.screenFrame || 0) / (window.devicePixelRatio || 1);
+    var sx = Math.floor((clientx - r.left - f) * 640 / (r.width - 2 * f));
+    var sy = Math.floor((clienty - r.top - f) * 480 / (r.height - 2 * f));
     HEAP32[x >> 2] = sx;
     HEAP32[y >> 2] = sy;
     HEAP32[inside >> 2] = sx >= 0 && sx < 640 && sy >= 0 && sy < 480 ? 1 : 0;

@@ -52,10 +52,12 @@ function recordsOpen() {
   });
 }
 
+// A request's error reaches its transaction too, even where it was handled;
+// only an abort fails the transaction.
 function recordsDone(tx) {
   return new Promise(function (resolve, reject) {
     tx.oncomplete = resolve;
-    tx.onerror = tx.onabort = function () { reject(tx.error); };
+    tx.onabort = function () { reject(tx.error || new Error('the transaction was aborted')); };
   });
 }
 
@@ -253,7 +255,8 @@ var recordsPending = false;
 // Once the command that is writing has run: a capture's many writes, or a
 // log line, become one write-back.
 function recordsTouch(path) {
-  if (!path || path.indexOf(RECORDS_DIR) !== 0 || path.indexOf('/', RECORDS_DIR.length) >= 0) return;
+  // Before the program runs, only the preloaded data are written.
+  if (!runtimeInitialized || !path || path.indexOf(RECORDS_DIR) !== 0 || path.indexOf('/', RECORDS_DIR.length) >= 0) return;
   var name = path.slice(RECORDS_DIR.length);
   if (recordsLocal.indexOf(name) < 0) recordsLocal.push(name);
   recordsDirty[name] = true;

@@ -9,8 +9,12 @@
 //     smoothly to the largest size that fits (below 640 pixels: the picture
 //     itself scaled down), so that every program pixel stays a uniform block
 //     to within one device pixel of its edge.
-// The canvas's box shows the whole picture, so a pointer position maps back
-// to a program pixel by the box alone (backend_web.js).
+// Around the picture the canvas has a frame of one device pixel in the
+// page's colour: where a CSS size cannot say a whole number of device
+// pixels, the browser half covers the pixel beside the canvas's edge, and
+// that pixel is then the page's colour either way. Inside the frame the
+// canvas shows the whole picture, so a pointer position maps back to a
+// program pixel by the box alone (backend_web.js).
 var screenView = {
   picture: null,  // Module.screen's context
   big: null,      // the picture magnified by `factor`, where it is scaled down after
@@ -19,6 +23,9 @@ var screenView = {
   bar: 0,         // page height kept for what is under the picture
 };
 
+var SCREEN_FRAME = 1;  // device pixels
+var SCREEN_PAGE = '#222';
+Module.screenFrame = SCREEN_FRAME;
 Module.screen = document.createElement('canvas');
 Module.screen.width = 640;
 Module.screen.height = 480;
@@ -40,20 +47,23 @@ function screenLayout() {
   var full = !!document.fullscreenElement;
   var roomw = Math.floor(document.documentElement.clientWidth * ratio);
   var roomh = Math.floor((window.innerHeight - (full ? 0 : screenView.bar)) * ratio);
-  var fit = screenFit(roomw, roomh);
-  canvas.style.width = fit.w / ratio + 'px';
-  canvas.style.height = fit.h / ratio + 'px';
-  canvas.style.marginLeft = Math.floor((roomw - fit.w) / 2) / ratio + 'px';
-  canvas.style.marginTop = full ? Math.floor((roomh - fit.h) / 2) / ratio + 'px' : '0';
+  var fit = screenFit(roomw, roomh), f = SCREEN_FRAME;
+  canvas.style.width = (fit.w + 2 * f) / ratio + 'px';
+  canvas.style.height = (fit.h + 2 * f) / ratio + 'px';
+  canvas.style.marginLeft = (Math.floor((roomw - fit.w) / 2) - f) / ratio + 'px';
+  canvas.style.marginTop = ((full ? Math.floor((roomh - fit.h) / 2) : 0) - f) / ratio + 'px';
   screenResize(fit.w, fit.h);
 }
 
-// The canvas's own pixels, one per device pixel it covers.
+// The canvas's own pixels, one per device pixel it covers: the picture w x h
+// inside its frame.
 function screenResize(w, h) {
-  var canvas = Module.canvas;
-  if (canvas.width === w && canvas.height === h && screenView.shown) return;
-  canvas.width = w;
-  canvas.height = h;
+  var canvas = Module.canvas, f = SCREEN_FRAME;
+  if (screenView.w === w && screenView.h === h && screenView.shown) return;
+  screenView.w = w;
+  screenView.h = h;
+  canvas.width = w + 2 * f;
+  canvas.height = h + 2 * f;
   screenView.factor = Math.max(1, Math.ceil(Math.max(w / 640, h / 480)));
   var exact = w === 640 * screenView.factor && h === 480 * screenView.factor;
   if (exact) {
@@ -64,6 +74,9 @@ function screenResize(w, h) {
     screenView.big.height = 480 * screenView.factor;
   }
   screenView.shown = canvas.getContext('2d', {alpha: false});
+  screenView.shown.fillStyle = SCREEN_PAGE;
+  screenView.shown.fillRect(0, 0, canvas.width, canvas.height);
+  screenView.shown.setTransform(1, 0, 0, 1, f, f);
   screenShow(0, 0, 640, 480);
 }
 
@@ -71,7 +84,6 @@ function screenResize(w, h) {
 function screenShow(x, y, w, h) {
   var v = screenView, k = v.factor, out = v.shown;
   if (!out) return;
-  var canvas = Module.canvas;
   if (!v.big) {
     out.imageSmoothingEnabled = false;
     out.drawImage(Module.screen, x, y, w, h, x * k, y * k, w * k, h * k);
@@ -83,15 +95,16 @@ function screenShow(x, y, w, h) {
   // The whole picture scaled down, drawn only where it changed (and a
   // device pixel around, which the smoothing reaches): the same pixels as
   // a whole redraw.
-  var sx = canvas.width / 640, sy = canvas.height / 480;
+  var sx = v.w / 640, sy = v.h / 480;
   out.save();
   out.beginPath();
-  out.rect(Math.floor(x * sx) - 2, Math.floor(y * sy) - 2,
-           Math.ceil(w * sx) + 4, Math.ceil(h * sy) + 4);
+  var x0 = Math.max(0, Math.floor(x * sx) - 2), y0 = Math.max(0, Math.floor(y * sy) - 2);
+  var x1 = Math.min(v.w, Math.ceil((x + w) * sx) + 2), y1 = Math.min(v.h, Math.ceil((y + h) * sy) + 2);
+  out.rect(x0, y0, x1 - x0, y1 - y0);
   out.clip();
   out.imageSmoothingEnabled = true;
   out.imageSmoothingQuality = 'low';  // plain bilinear: blends one device pixel at most
-  out.drawImage(v.big, 0, 0, canvas.width, canvas.height);
+  out.drawImage(v.big, 0, 0, v.w, v.h);
   out.restore();
 }
 Module.screenShow = screenShow;

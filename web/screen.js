@@ -16,10 +16,11 @@
 // canvas shows the whole picture, so a pointer position maps back to a
 // program pixel by the box alone (backend_web.js).
 var screenView = {
-  picture: null,  // Module.screen's context
+  want: null,     // the picture's size in device pixels for the window now
+  w: 0, h: 0,     // and as the canvas has it
   big: null,      // the picture magnified by `factor`, where it is scaled down after
   factor: 1,
-  shown: null,    // Module.canvas's context
+  shown: null,    // Module.canvas's context, once the program has drawn
   bar: 0,         // page height kept for what is under the picture
 };
 
@@ -52,14 +53,17 @@ function screenLayout() {
   canvas.style.height = (fit.h + 2 * f) / ratio + 'px';
   canvas.style.marginLeft = (Math.floor((roomw - fit.w) / 2) - f) / ratio + 'px';
   canvas.style.marginTop = ((full ? Math.floor((roomh - fit.h) / 2) : 0) - f) / ratio + 'px';
-  screenResize(fit.w, fit.h);
+  screenView.want = fit;
+  // Its pixels wait for the program's first picture: before, there is
+  // nothing to show, and making them costs the start several milliseconds.
+  if (screenView.shown) screenResize(fit.w, fit.h);
 }
 
 // The canvas's own pixels, one per device pixel it covers: the picture w x h
 // inside its frame.
 function screenResize(w, h) {
   var canvas = Module.canvas, f = SCREEN_FRAME;
-  if (screenView.w === w && screenView.h === h && screenView.shown) return;
+  if (screenView.w === w && screenView.h === h) return;
   screenView.w = w;
   screenView.h = h;
   canvas.width = w + 2 * f;
@@ -82,8 +86,12 @@ function screenResize(w, h) {
 
 // Shows the program pixels x, y, w, h again.
 function screenShow(x, y, w, h) {
-  var v = screenView, k = v.factor, out = v.shown;
-  if (!out) return;
+  var v = screenView;
+  if (!v.shown) {
+    screenResize(v.want.w, v.want.h);  // shows the whole picture
+    return;
+  }
+  var k = v.factor, out = v.shown;
   if (!v.big) {
     out.imageSmoothingEnabled = false;
     out.drawImage(Module.screen, x, y, w, h, x * k, y * k, w * k, h * k);

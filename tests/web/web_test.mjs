@@ -11,6 +11,8 @@
 //     sessions, each with its own exact output.log, as a later tab reads them.
 //   empty: a page where nobody logged in is dropped from the record at the
 //     next start, one with a login is kept.
+//   upgrade: a session the earlier version kept (a database of its own) is
+//     read into the record, and its database removed.
 //   screen: at window sizes and device pixel ratios of school machines, the
 //     picture fills the window as its rule says, nothing cut off, every
 //     program pixel a uniform block to within one device pixel of its edge,
@@ -202,6 +204,7 @@ function cachedSite(page, name = null) {
 async function checkShown(page, win, expected) {
   const box = await page.eval(`(() => { const r = ${PICTURE_BOX}, k = devicePixelRatio;
     return { left: r.left * k, top: r.top * k, w: r.width * k, h: r.height * k, room: document.documentElement.clientWidth * k,
+             full: document.fullscreenElement ? innerHeight * k : 0,
              focused: document.activeElement === Module.canvas,
              wide: document.documentElement.scrollWidth > document.documentElement.clientWidth }; })()`);
   const what = `at ${win.name}`;
@@ -217,7 +220,7 @@ async function checkShown(page, win, expected) {
   if (!near(box.left, left) || !near(box.top, top)) {
     throw new Error(`the picture is off the device pixels ${what}: at (${box.left}, ${box.top})`);
   }
-  if (Math.abs(left - (box.room - win.pw) / 2) > 1 || top !== 0) {
+  if (Math.abs(left - (box.room - win.pw) / 2) > 1 || top !== (box.full ? Math.floor((box.full - win.ph) / 2) : 0)) {
     throw new Error(`the picture is not centred ${what}: at (${box.left}, ${box.top}) in a room ${box.room} wide`);
   }
   if (left + win.pw > shot.width || top + win.ph > shot.height || box.wide) throw new Error(`the picture is cut off ${what}`);
@@ -398,6 +401,35 @@ const cases = {
     expectEqual(kept[ada]?.['output.log'], 'User is: Ada\nUser Ada exiting.\n\n\n', 'the logged-in session\'s output.log');
   },
 
+  async upgrade({ open, probe, url }) {
+    // A session as the earlier version's file system kept it: a database
+    // named by its folder, one entry per path.
+    const old = '2026-11-30 09.15.00', dir = `/records/${old}`;
+    const kept = await probe(`${url}fonts.txt`);
+    await kept.eval(`new Promise((resolve, reject) => {
+      const open = indexedDB.open(${JSON.stringify(dir)}, 21);
+      open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const tx = open.result.transaction('FILE_DATA', 'readwrite'), store = tx.objectStore('FILE_DATA');
+        const text = (s) => new TextEncoder().encode(s);
+        store.put({ timestamp: new Date(), mode: 16877 }, ${JSON.stringify(dir)});
+        store.put({ timestamp: new Date(), mode: 33206, contents: text('User is: Ada\\n') }, ${JSON.stringify(`${dir}/output.log`)});
+        store.put({ timestamp: new Date(), mode: 33206, contents: text(${JSON.stringify(BANNER)}) }, ${JSON.stringify(`${dir}/error.log`)});
+        tx.oncomplete = () => { open.result.close(); resolve(true); };
+      };
+    })`);
+    await kept.close();
+    const page = await open();
+    await page.goto(url);
+    await started(page);
+    const earlier = await earlierSessions(page);
+    expectEqual(earlier[old]?.['output.log'], 'User is: Ada\n', 'the earlier version\'s output.log');
+    expectEqual(earlier[old]?.['error.log'], BANNER, 'the earlier version\'s error.log');
+    await poll(() => page.eval(`indexedDB.databases().then((dbs) => !dbs.some((d) => d.name === ${JSON.stringify(dir)}))`),
+      'the earlier version\'s database to go');
+  },
+
   async screen({ open, url }) {
     const pointed = golden('screen_1980.png').rgb, picked = golden('picked_1980.png').rgb;
     // The picture's size in device pixels, worked out by hand: the room is
@@ -405,8 +437,9 @@ const cases = {
     // s = min(room width / 640, room height / 480); the whole factor
     // floor(s) where (floor(s) / s)^2 >= 3/4, else 640 s x 480 s rounded down.
     const windows = [
-      // 740 / 480 = 1.54: 1x would leave 58 % of the room unused.
-      { name: '1366x768', w: 1366, h: 768, ratio: 1, pw: 986, ph: 740 },
+      // 740 / 480 = 1.54: 1x would leave 58 % of the room unused. In full
+      // screen the room is 1366 x 768, s = 1.6: 1024 x 768.
+      { name: '1366x768', w: 1366, h: 768, ratio: 1, pw: 986, ph: 740, full: { pw: 1024, ph: 768 } },
       // Room 1920 x 1045, s = 2.18: 2x leaves 16 % unused.
       { name: '1920x1080 at 125 %', w: 1536, h: 864, ratio: 1.25, pw: 1280, ph: 960 },
       // Room 1920 x 1038, s = 2.16.
@@ -426,6 +459,15 @@ const cases = {
       await checkShown(page, win, pointed);
       await click(page, 75, 166);
       await screenEquals(page, picked, `California picked by a click at ${win.name}`);
+      if (win.full) {
+        // The whole screen, without the bar under the picture.
+        const [x, y] = await page.eval(`(() => { const r = document.getElementById('fullscreen').getBoundingClientRect();
+          return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
+        await page.mouse('mousePressed', x, y, true);
+        await page.mouse('mouseReleased', x, y, false);
+        await poll(() => page.eval('!!document.fullscreenElement && Module.canvas.width === 1026'), 'the full screen');
+        await checkShown(page, { name: `${win.name}, full screen`, ratio: win.ratio, ...win.full }, picked);
+      }
       await page.close();
     }
   },

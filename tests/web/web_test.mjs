@@ -359,10 +359,16 @@ const cases = {
     await Promise.all([started(a), started(b)]);
     const names = [await sessionNow(a), await sessionNow(b)];
     if (names[0] === names[1]) throw new Error(`two tabs share the session ${names[0]}`);
-    await logIn(a, 'Ada');
-    await logIn(b, 'Bob');
-    await quit(a);
-    await quit(b);
+    // One at a time in front, as students' hands are each on their own: a
+    // tab behind another gets its timers slowed to one a second.
+    for (const [page, user] of [[a, 'Ada'], [b, 'Bob']]) {
+      await page.send('Page.bringToFront');
+      await logIn(page, user);
+    }
+    for (const page of [a, b]) {
+      await page.send('Page.bringToFront');
+      await quit(page);
+    }
     // As the browser keeps them: a later tab reads both back.
     const c = await open();
     await c.goto(url);

@@ -200,12 +200,15 @@ int CVPnextevent(CVevent *ev) {
         continue;
       }
     }
-    if (!map_input(in, cur)) CVquit(nullptr);
+    if (!map_input(in, cur)) end_request(in.kind, cur);
     break;
   }
   *ev = *cur;
   return 1;
 }
+
+// The page shows what the program prints.
+void CVPshowfatal(const char *) {}
 
 void CVPclose(void) {
   if (web.window) {

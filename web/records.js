@@ -2,8 +2,9 @@
 // session; every file the program writes in its folder (/relocan: the logs,
 // screen captures) is kept in the IndexedDB database "relocan-records"
 // under the session's name, written back as soon as the program has written
-// it, as the desktop flushes its logs, and removed again when the program
-// removes it (a capture that failed).
+// it, as the desktop flushes its logs, moved with it when the program
+// renames it (a capture gets its name once complete) and removed again when
+// the program removes it (a capture that failed).
 //
 // Names are claimed in one IndexedDB transaction: two tabs opened in the same
 // second both ask for it, the database takes only one, and the other goes on
@@ -310,10 +311,20 @@ function recordsWatch() {
     if (typeof flags === 'string' ? /[wa+]/.test(flags) : (flags & 3) !== 0) recordsTouch(stream.path);
     return stream;
   };
+  var absolute = function (path) {
+    return path.charAt(0) === '/' ? path : FS.cwd() + '/' + path;
+  };
   var unlink = FS.unlink;
   FS.unlink = function (path) {
     unlink.apply(FS, arguments);
-    recordsTouch(path.charAt(0) === '/' ? path : FS.cwd() + '/' + path);
+    recordsTouch(absolute(path));
+  };
+  // A capture is written under a temporary name and then given its own.
+  var rename = FS.rename;
+  FS.rename = function (from, to) {
+    rename.apply(FS, arguments);
+    recordsTouch(absolute(from));
+    recordsTouch(absolute(to));
   };
 }
 

@@ -302,6 +302,9 @@ const cases = {
     await saved(page);
     expectEqual(await page.eval(`String.fromCharCode(...Module.records.read(Module.records.session,
       'apprtn00.gif').slice(0, 6))`), 'GIF87a', 'the capture kept');
+    // Under its own name only: the name it was written under went with the rename.
+    expectEqual(await page.eval('Module.records.sessions().find((s) => s.current).files.map((f) => f.name).join(" ")'),
+      'apprtn00.gif error.log output.log', 'the files of the session');
 
     // Where the Quit window's buttons stand, over the map.
     const buttons = [250, 245, 390, 280];
@@ -336,10 +339,10 @@ const cases = {
     await page.key('q', { code: 'KeyQ', keyCode: 81, ctrl: true });
     await ended(page);
     expectEqual(await page.eval('Module.exitStatus'), -1, 'exit status after Control-Q');
-    const message = "Program terminated by the user pressing 'Control-Q'.";
+    const message = "Program terminated by the user pressing 'Control-Q'.\n";
     expectEqual(await readLog(page, 'error.log'), BANNER + message, 'error.log');
     const status = await page.eval('document.getElementById("status").textContent');
-    if (!status.includes(message)) throw new Error(`the page does not give the message: ${status}`);
+    if (!status.includes(message.trimEnd())) throw new Error(`the page does not give the message: ${status}`);
     await saved(page);
     const earlier = await page.eval('Module.records.session');
 

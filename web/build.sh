@@ -10,10 +10,7 @@ shift || true
 # installed from elsewhere does not look in.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 mkdir -p "$out"
-# Compiled for speed (-O2 starts the program sooner than -Os), linked for
-# size (web/CMakeLists.txt): the wasm stays well under its budget.
-emcmake cmake -S "$top" -B "$out" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" "$@" \
-  > "$out/configure.log" 2>&1 ||
+emcmake cmake -S "$top" -B "$out" -DCMAKE_BUILD_TYPE=MinSizeRel "$@" > "$out/configure.log" 2>&1 ||
   { cat "$out/configure.log" >&2; exit 1; }
 # Its own jobs, also when a make of the desktop build runs this.
 env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build "$out" -j"$(nproc)"

@@ -85,7 +85,7 @@ async function logHas(page, name, text) {
 }
 
 const ended = (page) =>
-  poll(() => page.eval('Module.exitStatus !== undefined'), 'the program to end', 30000);
+  poll(() => page.eval('Module.exitStatus !== undefined'), 'the program to end');
 
 const saved = (page) =>
   poll(() => page.eval('Module.records.saved && !Module.records.saving'), 'the record to be kept');
@@ -115,7 +115,7 @@ function differing(a, b) {
 async function screenEquals(page, expected, what) {
   let last = -1;
   try {
-    await poll(async () => (last = differing(await canvasRgb(page), expected)) === 0, () => what, 10000);
+    await poll(async () => (last = differing(await canvasRgb(page), expected)) === 0, () => what);
   } catch (e) {
     if (actualPath) {
       const url = await page.eval('Module.screen.toDataURL("image/png")');

@@ -9,8 +9,8 @@
 // Names are claimed in one IndexedDB transaction: two tabs opened in the same
 // second both ask for it, the database takes only one, and the other goes on
 // to "NAME (2)". A page holds a Web Lock named by its session for as long as
-// it is open; a session with nothing in it but the error log's banner is
-// dropped at the next start once no page holds it. The program starts
+// it is open; a session with nothing in it but the error log's banner (and
+// a journal's start) is dropped at the next start once no page holds it. The program starts
 // without waiting for the database: what it writes meanwhile is kept as soon
 // as the name is claimed.
 var records = (Module.records = {
@@ -126,11 +126,21 @@ function recordsText(bytes) {
   return bytes ? new TextDecoder().decode(bytes) : '';
 }
 
-// Nothing but the banner: nobody logged in, nothing was reported or saved.
+// A journal (journal.csv: its header, then one line per event, the fifth
+// field the event) that holds nothing but the program's start.
+function recordsOnlyStarted(text) {
+  return text.split('\n').slice(1).every(function (line) {
+    return line === '' || (line.indexOf('"') < 0 && line.split(',')[4] === 'start');
+  });
+}
+
+// Nothing but the banner (and the journal's start): nobody logged in,
+// nothing was reported or saved.
 function recordsEmpty(files) {
   return Object.keys(files).every(function (f) {
     var text = recordsText(files[f]);
-    return text === '' || (f === 'error.log' && text === RECORDS_BANNER);
+    return text === '' || (f === 'error.log' && text === RECORDS_BANNER) ||
+           (f === 'journal.csv' && recordsOnlyStarted(text));
   });
 }
 

@@ -10,7 +10,8 @@
 //   tabs: two tabs opened at the same moment, two logins, both quit: two
 //     sessions, each with its own exact output.log, as a later tab reads them.
 //   empty: a page where nobody logged in is dropped from the record at the
-//     next start, one with a login is kept.
+//     next start, one with a login is kept; so are sessions with a journal
+//     that holds only the start, and with a login.
 //   upgrade: a session the earlier version kept (a database of its own) is
 //     read into the record, and its database removed.
 //   screen: at window sizes and device pixel ratios of school machines, the
@@ -395,6 +396,26 @@ const cases = {
     const locks = await probe(`${url}fonts.txt`);
     await poll(() => locks.eval(`navigator.locks.query().then((q) =>
       !q.held.some((l) => l.name === ${JSON.stringify(`relocan session ${nobody}`)}))`), 'the closed tab\'s lock to go');
+    // Two more as a page with the journal keeps them: one where nobody
+    // logged in (its journal holds the start alone), one with a login.
+    const journal = 'time,session,user,decade,event,state,value,detail\n' +
+      '2026-11-30T09:15:00+00:00,1,,1980,start,,,\n';
+    const crafted = { '2026-11-30 09.15.00': journal, '2026-11-30 09.16.00': `${journal}2026-11-30T09:16:00+00:00,1,Ada,1980,login,,,\n` };
+    await locks.eval(`new Promise((resolve, reject) => {
+      const open = indexedDB.open('relocan-records');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const tx = open.result.transaction(['sessions', 'files'], 'readwrite');
+        const text = (s) => new TextEncoder().encode(s);
+        for (const [name, csv] of Object.entries(${JSON.stringify(crafted)})) {
+          tx.objectStore('sessions').put({ name });
+          tx.objectStore('files').put({ session: name, name: 'output.log', data: text('') });
+          tx.objectStore('files').put({ session: name, name: 'error.log', data: text(${JSON.stringify(BANNER)}) });
+          tx.objectStore('files').put({ session: name, name: 'journal.csv', data: text(csv) });
+        }
+        tx.oncomplete = () => { open.result.close(); resolve(true); };
+      };
+    })`);
     await locks.close();
     const b = await open();
     await b.goto(url);
@@ -406,7 +427,12 @@ const cases = {
     await c.goto(url);
     await started(c);
     const kept = await earlierSessions(c);
-    if (nobody in kept) throw new Error(`the empty session ${nobody} is still kept: ${JSON.stringify(kept[nobody])}`);
+    for (const empty of [nobody, '2026-11-30 09.15.00']) {
+      if (empty in kept) throw new Error(`the empty session ${empty} is still kept: ${JSON.stringify(kept[empty])}`);
+    }
+    if (!kept['2026-11-30 09.16.00']?.['journal.csv']?.includes(',Ada,')) {
+      throw new Error('the session whose journal has a login is not kept');
+    }
     expectEqual(kept[ada]?.['output.log'], 'User is: Ada\nUser Ada exiting.\n\n\n', 'the logged-in session\'s output.log');
   },
 

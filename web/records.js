@@ -10,9 +10,9 @@
 // second both ask for it, the database takes only one, and the other goes on
 // to "NAME (2)". A page holds a Web Lock named by its session for as long as
 // it is open; a session with nothing in it but the error log's banner (and
-// a journal's start) is dropped at the next start once no page holds it. The program starts
-// without waiting for the database: what it writes meanwhile is kept as soon
-// as the name is claimed.
+// a journal's start) is dropped at the next start once no page holds it.
+// The program starts without waiting for the database: what it writes
+// meanwhile is kept as soon as the name is claimed.
 var records = (Module.records = {
   session: '',    // this page's session, once claimed
   saving: false,  // a write-back is in flight

@@ -1,8 +1,9 @@
 // backend_web.cpp — the window in a web page: the indexed surface is shown
-// through its palette on the page's canvas, and the page's mouse and key
-// events become CVevents in the order the SDL backend gives them. The main
-// loop stays as it is: waiting for input sleeps through Asyncify, so the
-// browser runs while the program waits. The page's side is backend_web.js.
+// through its palette on the page's canvas, and the page's pointer (mouse or
+// finger) and key events become CVevents in the order the SDL backend gives
+// them. The main loop stays as it is: waiting for input sleeps through
+// Asyncify, so the browser runs while the program waits; that wait is the
+// only one it sleeps through. The page's side is backend_web.js.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 

@@ -77,10 +77,13 @@ function screenResize(w, h) {
     screenView.big.width = 640 * screenView.factor;
     screenView.big.height = 480 * screenView.factor;
   }
-  screenView.shown = canvas.getContext('2d', {alpha: false});
-  screenView.shown.fillStyle = SCREEN_PAGE;
-  screenView.shown.fillRect(0, 0, canvas.width, canvas.height);
-  screenView.shown.setTransform(1, 0, 0, 1, f, f);
+  var out = (screenView.shown = canvas.getContext('2d', {alpha: false}));
+  out.fillStyle = SCREEN_PAGE;  // the frame; the picture covers the rest
+  out.fillRect(0, 0, w + 2 * f, f);
+  out.fillRect(0, h + f, w + 2 * f, f);
+  out.fillRect(0, f, f, h);
+  out.fillRect(w + f, f, f, h);
+  out.setTransform(1, 0, 0, 1, f, f);
   screenShow(0, 0, 640, 480);
 }
 

@@ -16,25 +16,34 @@ const site = process.argv[2];
 const here = dirname(fileURLToPath(import.meta.url));
 const IDLE_S = 30, LOADS = 11;
 
-// The time of the first putImageData that lights a pixel of the canvas (the
-// program's first is its name prompt), read from the image handed over, in
-// the region handed over, after the time is taken.
+// The first picture: the time a canvas on the page holds a picture with a
+// lit pixel. The bare page puts it there; Relocan puts it into the canvas
+// it draws in and then shows that on the page's canvas (web/screen.js), so
+// the time is taken after that draw. Pixels are checked in the image and
+// region handed over, after the time is taken.
 const watchFrames = `
   const put = CanvasRenderingContext2D.prototype.putImageData;
+  const draw = CanvasRenderingContext2D.prototype.drawImage;
   window.picture_ = 0;
+  let lit = false;
+  CanvasRenderingContext2D.prototype.drawImage = function () {
+    draw.apply(this, arguments);
+    if (lit && !window.picture_ && this.canvas.isConnected) window.picture_ = performance.now();
+  };
   CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, x = 0, y = 0, w = image.width, h = image.height) {
     put.apply(this, arguments);
-    if (window.picture_) return;
+    if (lit) return;
     const t = performance.now();
     const d = image.data;
-    for (let row = y; row < y + h; row++) {
+    for (let row = y; row < y + h && !lit; row++) {
       for (let i = (row * image.width + x) * 4, end = i + w * 4; i < end; i += 4) {
         if (d[i] || d[i + 1] || d[i + 2]) {
-          window.picture_ = t;
-          return;
+          lit = true;
+          break;
         }
       }
     }
+    if (lit && this.canvas.isConnected) window.picture_ = t;
   };`;
 
 const median = (a) => [...a].sort((x, y) => x - y)[a.length >> 1];

@@ -32,7 +32,7 @@ APP_COMMAND(cmd_reallyquit) {
 // so that it cannot be put back over the question.
 int close_box_quit(const char *, int, int, int) {
   if (quit_open) return 1;
-  if (openpopup >= 0) CVclosepopup();
+  CVclosepopup();
   return cmd_doquit(nullptr, 0, 0, 0);
 }
 

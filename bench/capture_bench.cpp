@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "headless_program.h"
+#include "runtime.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "../platform/headless.h"
 #include "../tests/test_files.h"
 #include "app.h"
+#include "runtime.h"
 
 namespace bench {
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "headless_program.h"
+#include "runtime.h"
 
 namespace {
 

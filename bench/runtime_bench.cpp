@@ -8,6 +8,7 @@
 
 #include "../tests/test_files.h"
 #include "cv.h"
+#include "runtime.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "capture.h"
 #include "cv.h"
+#include "runtime.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "capture.h"
 #include "cv.h"
+#include "runtime.h"
 
 namespace {
 

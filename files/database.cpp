@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "cv.h"
+#include "database.h"
 
 namespace {
 struct Reader {

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "cv.h"
+#include "logs.h"
 
 namespace {
 struct Logs {
   FILE *output = nullptr;  // output.log, the user's activity
   FILE *error = nullptr;   // error.log, banner first
   CVfatalhandler fatal = nullptr;
+  FatalDisplay display = {};  // the platform's, once it has said them
   bool output_failed = false;  // a write to it failed (and was said)
   bool error_failed = false;
 };
@@ -56,10 +58,12 @@ void close_log(FILE *&f) {
 [[noreturn]] void finish(int code, bool wait) {
   std::fflush(stdout);
   if (logs.fatal != nullptr) logs.fatal(code);
-  if (wait) CVPdelay(2000);
+  if (wait && logs.display.delay) logs.display.delay(2000);
   std::exit(code);
 }
 }  // namespace
+
+void set_fatal_display(const FatalDisplay &display) { logs.display = display; }
 
 int CVopenoutputlog(const char *mode) {
   logs.output = std::fopen("output.log", mode);
@@ -93,7 +97,7 @@ void CVerror(int code, const char *fmt, ...) {
   if (logs.error == nullptr && !CVopenerrorlog("w")) {
     std::fputs("Unable to write to error.log\n", stdout);
     std::fflush(stdout);
-    CVPshowfatal("Unable to write to error.log\n");
+    if (logs.display.show) logs.display.show("Unable to write to error.log\n");
     finish(-1, false);
   }
   va_list ap;
@@ -108,8 +112,8 @@ void CVerror(int code, const char *fmt, ...) {
     va_end(again);
     return;
   }
-  // Fatal errors can come before the display exists; CVPclose allows that.
-  CVPclose();
+  // Fatal errors can come before the display exists; its close allows that.
+  if (logs.display.close) logs.display.close();
   CVcloselogs();
   va_list measure;
   va_copy(measure, again);
@@ -120,7 +124,7 @@ void CVerror(int code, const char *fmt, ...) {
   va_end(again);
   std::fputs(text.c_str(), stdout);
   std::fflush(stdout);
-  CVPshowfatal(text.c_str());
+  if (logs.display.show) logs.display.show(text.c_str());
   finish(code, true);
 }
 

@@ -3,6 +3,7 @@
 #include "grammar.h"
 
 #include "scanner.h"
+#include "runtime.h"
 
 #include <cstdlib>
 

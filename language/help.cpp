@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cv.h"
+#include "runtime.h"
 #include "drawing_state.h"
 #include "load.h"
 

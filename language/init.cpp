@@ -1,6 +1,7 @@
 // init.cpp — CVinterfaceinit: error log, window, the two passes over the
 // interface file, palette and backing store.
 #include "cv.h"
+#include "runtime.h"
 
 #include "load.h"
 

@@ -19,6 +19,7 @@
 #include "headless.h"
 #include "png.h"
 #include "surface.h"
+#include "runtime.h"
 
 namespace fs = std::filesystem;
 

@@ -47,7 +47,7 @@ bool take(void) {
   Item &it = headless.queue.front();
   if (it.kind == INPUT_TIMER) {
     const CVevent *cur = current_event();
-    if (headless.skipidle && it.ms > 0 && !CVticksneeded(cur->x, cur->y)) {
+    if (headless.skipidle && it.ms > 0 && !ticks_needed(cur->x, cur->y)) {
       // What the real window does: sleep until the next event. Nothing can
       // change before it, so the rest of the wait passes at once.
       headless.clock += it.ms;

@@ -257,7 +257,7 @@ int CVPnextevent(CVevent *ev) {
     } else {
       Uint32 now = SDL_GetTicks();
       SDL_Event e;
-      if (sdl.timer && !CVticksneeded(cur->x, cur->y)) {
+      if (sdl.timer && !ticks_needed(cur->x, cur->y)) {
         // No tick could change anything: sleep until the window system has
         // news, then tick again from that moment if the news needs it.
         if (!SDL_WaitEvent(&e)) continue;

@@ -180,7 +180,7 @@ int CVPnextevent(CVevent *ev) {
       web.text.pop_front();
     } else {
       double now = emscripten_get_now();
-      if (web.timer && web.queue.empty() && !CVticksneeded(cur->x, cur->y)) {
+      if (web.timer && web.queue.empty() && !ticks_needed(cur->x, cur->y)) {
         // No tick could change anything: sleep until input arrives, then
         // tick again from that moment if the input needs it.
         web_wait(-1);

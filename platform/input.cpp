@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "logs.h"
 #include "surface.h"
 
 namespace {
@@ -13,9 +14,13 @@ struct Input {
   CVcommandfunc closebox;   // the close box, or null
   CVcommandfunc terminate;  // a termination request, or null
   bool running;             // the main loop has begun
+  TickTest ticksneeded;     // the main loop's, or null
 };
 
-Input input = {{CVTICK, 0, 0, 0}, nullptr, nullptr, false};
+Input input = {{CVTICK, 0, 0, 0}, nullptr, nullptr, false, nullptr};
+
+// A fatal error ends the display through these, whichever backend is linked.
+[[maybe_unused]] const bool fatal_display_set = (set_fatal_display({CVPclose, CVPshowfatal, CVPdelay}), true);
 
 void set_key(CVevent *ev, unsigned code) {
   ev->type = CVKEY;
@@ -149,8 +154,11 @@ void end_request(InputKind kind, CVevent *ev) {
 
 int main_loop_running(void) { return input.running; }
 
-void main_loop(void (*dispatch)(CVevent *ev)) {
+int ticks_needed(int x, int y) { return input.ticksneeded ? input.ticksneeded(x, y) : 1; }
+
+void main_loop(void (*dispatch)(CVevent *ev), TickTest ticksneeded) {
   input.running = true;
+  input.ticksneeded = ticksneeded;
   // Until the pointer moves, ticks carry its start position.
   static_assert(CV_POINTERSTART.x == SURFACE_W / 2 && CV_POINTERSTART.y == SURFACE_H / 2);
   input.current.x = CV_POINTERSTART.x;

@@ -84,4 +84,9 @@ CVevent *current_event(void);  // the backend's one current event
 int main_loop_running(void);   // 1 once main_loop has begun
 
 // Mouse check, discarding until the first repaint, then dispatch for ever.
-[[noreturn]] void main_loop(void (*dispatch)(CVevent *ev));
+// The dispatcher and the tick test come from the runtime above.
+using TickTest = int (*)(int x, int y);
+[[noreturn]] void main_loop(void (*dispatch)(CVevent *ev), TickTest ticksneeded);
+// What the tick test says of a tick carrying the pointer at (x, y); 1 (tick)
+// before the main loop has one.
+int ticks_needed(int x, int y);

@@ -2,6 +2,7 @@
 #include "drawing_state.h"
 
 #include "cv.h"
+#include "runtime.h"
 
 DrawingState save_drawing(unsigned parts) {
   return {parts, CVPgetfont(), CVPgetcolor(), CVPgetlinewidth(), curwin};

@@ -1,5 +1,6 @@
 // tables.cpp — the interface object tables, the settings, and lookup by name.
 #include "cv.h"
+#include "runtime.h"
 
 #include <cctype>
 

@@ -10,6 +10,7 @@
 
 #include "app.h"
 #include "fixture_data.h"
+#include "runtime.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "test_files.h"
+#include "runtime.h"
 
 FixtureData::FixtureData() {
   for (int k = 0; k < 51; k++) {

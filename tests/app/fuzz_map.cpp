@@ -9,6 +9,7 @@
 #include "app.h"
 #include "fuzz_support.h"
 #include "headless.h"
+#include "runtime.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "app.h"
 #include "headless.h"
 #include "test_files.h"
+#include "runtime.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "headless.h"
+#include "runtime.h"
 
 const uint8_t kShownRGB[16][3] = {
     {0, 0, 0},       {252, 252, 252}, {200, 180, 180}, {120, 120, 220},

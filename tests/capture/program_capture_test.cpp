@@ -11,6 +11,7 @@
 #include "decoders.h"
 #include "screen_fixture.h"
 #include "surface.h"
+#include "runtime.h"
 
 namespace fs = std::filesystem;
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "capture_fixture.h"
+#include "runtime.h"
 
 namespace fs = std::filesystem;
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "lesson_fixture.h"
+#include "runtime.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,5 @@
 #include "lesson_fixture.h"
+#include "runtime.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "lesson_fixture.h"
+#include "runtime.h"
 
 namespace {
 

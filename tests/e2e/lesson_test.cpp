@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "lesson_fixture.h"
+#include "runtime.h"
 
 namespace {
 

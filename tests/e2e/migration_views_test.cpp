@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "screen_fixture.h"
+#include "runtime.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "screen_fixture.h"
+#include "runtime.h"
 
 namespace {
 

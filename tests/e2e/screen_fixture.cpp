@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "surface.h"
+#include "runtime.h"
 
 namespace {
 

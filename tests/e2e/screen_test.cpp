@@ -7,6 +7,7 @@
 
 #include "screen_fixture.h"
 #include "surface.h"
+#include "runtime.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cv.h"
+#include "runtime.h"
 #include "headless.h"
 #include "test_files.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "database.h"
 #include "files_testing.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "app.h"
 #include "fuzz_support.h"
 #include "load.h"
+#include "runtime.h"
 
 namespace {
 

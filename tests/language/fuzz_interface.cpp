@@ -2,6 +2,7 @@
 // the scanner and grammar. A fatal error is a normal end of an input.
 #include "fuzz_support.h"
 #include "load.h"
+#include "runtime.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The interface file's statements and what each puts into the tables.
 #include "loader_fixture.h"
+#include "runtime.h"
 
 #include <set>
 

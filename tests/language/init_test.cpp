@@ -2,6 +2,7 @@
 #include "headless.h"
 #include "loader_fixture.h"
 #include "surface.h"
+#include "runtime.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cv.h"
+#include "runtime.h"
 #include "grammar.h"
 #include "load.h"
 #include "test_files.h"

@@ -1,6 +1,7 @@
 // The interface file scanner: tokens, line numbers, line text, error reports.
 #include "loader_fixture.h"
 #include "scanner.h"
+#include "runtime.h"
 
 #include <cstdio>
 

@@ -1,5 +1,6 @@
 // Lookup by name in the interface tables, colour names and the command table.
 #include "loader_fixture.h"
+#include "runtime.h"
 
 namespace {
 

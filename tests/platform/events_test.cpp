@@ -249,7 +249,7 @@ TEST_F(PlatformMainLoop, DiscardsEverythingBeforeTheFirstRepaint) {
   headless_click(70, 80);
   headless_on_end([] { throw 1; });
   try {
-    main_loop([](CVevent *ev) { dispatched.push_back(*ev); });
+    main_loop([](CVevent *ev) { dispatched.push_back(*ev); }, nullptr);
   } catch (int) {
   }
   std::vector<int> types;
@@ -265,7 +265,7 @@ TEST_F(PlatformMainLoop, TicksStartFromTheMiddleOfTheSurface) {
   headless_wait(10);
   headless_on_end([] { throw 1; });
   try {
-    main_loop([](CVevent *ev) { dispatched.push_back(*ev); });
+    main_loop([](CVevent *ev) { dispatched.push_back(*ev); }, nullptr);
   } catch (int) {
   }
   ASSERT_EQ(dispatched.size(), 2u);
@@ -281,7 +281,7 @@ TEST_F(PlatformMainLoop, WithoutAMouseTheProgramEndsAtOnce) {
   EXPECT_EXIT(
       {
         std::freopen("stdout.txt", "w", stdout);
-        main_loop([](CVevent *) { std::_Exit(3); });
+        main_loop([](CVevent *) { std::_Exit(3); }, nullptr);
       },
       ::testing::ExitedWithCode(255), "");
   EXPECT_EQ(read_text("stdout.txt"), "You must have a mouse installed to run this program.\n");

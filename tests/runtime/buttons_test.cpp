@@ -1,6 +1,7 @@
 // Buttons: face and bevel, label placement and baselines, two-line labels,
 // arrows, the struck-through inactive look, pressed looks, state by name.
 #include "runtime_fixture.h"
+#include "runtime.h"
 
 namespace {
 // Colours: 0 black, 1 white, 3 mgray, 4 lgray, 8 red, 9 green, 10 blue,

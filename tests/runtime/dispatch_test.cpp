@@ -2,6 +2,7 @@
 // test, auto-repeat on the virtual clock, drag-area codes, choosing from
 // popups, keys and the functions called after every event.
 #include "runtime_fixture.h"
+#include "runtime.h"
 
 namespace {
 // root's buttons on screen: b1 10..70 x 10..30; under 100..160 and over

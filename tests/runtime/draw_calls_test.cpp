@@ -1,6 +1,7 @@
 // Calls for application code: window-relative drawing, lookups, colour
 // names, frames and hint groups.
 #include "runtime_fixture.h"
+#include "runtime.h"
 
 namespace {
 const char *kApp =

@@ -4,6 +4,7 @@
 
 #include "png.h"
 #include "runtime_fixture.h"
+#include "runtime.h"
 
 namespace {
 const std::string kGolden = source_dir() + "/tests/golden/";

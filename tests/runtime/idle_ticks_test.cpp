@@ -6,6 +6,7 @@
 
 #include "child_result.h"
 #include "runtime_fixture.h"
+#include "runtime.h"
 
 namespace {
 

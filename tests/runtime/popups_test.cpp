@@ -1,6 +1,7 @@
 // Popup menus: height and rows, drawing over slot 1 and putting back, the
 // hover band, check marks.
 #include "runtime_fixture.h"
+#include "runtime.h"
 
 namespace {
 // Items of states 1, hidden and 0; the second popup has checks.

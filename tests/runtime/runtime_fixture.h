@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cv.h"
+#include "runtime.h"
 #include "headless.h"
 #include "surface.h"
 #include "test_files.h"

@@ -2,6 +2,7 @@
 // hold back its first repaint, as the login does): a modal window opened and
 // closed over them changes their buttons' states but draws nothing of them.
 #include "runtime_fixture.h"
+#include "runtime.h"
 
 namespace {
 

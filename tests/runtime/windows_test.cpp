@@ -1,6 +1,7 @@
 // Windows: inside and clip, border ring, graphics, levels, modal locking,
 // backing store and its fatal messages.
 #include "runtime_fixture.h"
+#include "runtime.h"
 
 namespace {
 // red = 8, green = 9, blue = 10, yellow = 11, cyan = 12, magenta = 13.

@@ -34,9 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   auto buttons = [] { return std::make_pair(state_of("helpnext"), state_of("helpprev")); };
   if (!CVshowhelppage("page.hlp", 0, 1, 1)) std::abort();
   seen.push_back(buttons());
+  // Past the first pages each page is drawn over the last without the
+  // window's own redraw (mode 4 reads and shows the next page as mode 1
+  // does): the frame and buttons are the same whatever the file holds, and
+  // a file of a thousand form feeds would cost a thousand redraws. The
+  // repaint below redraws the last page in full.
   while (state_of("helpnext") == 1) {
     if (long(seen.size()) >= most) std::abort();
-    CVshowhelppage("page.hlp", 1, 1, 1);
+    CVshowhelppage("page.hlp", seen.size() < 8 ? 1 : 4, 1, 1);
     seen.push_back(buttons());
   }
   CVshowhelppage("page.hlp", 3, 1, -1);  // a repaint shows the last page again

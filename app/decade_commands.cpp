@@ -1,14 +1,12 @@
 // decade_commands.cpp — the Decade menu: reload a census decade, always,
-// also the one already loaded (every edit is dropped).
+// also the one already loaded (every edit is dropped). A decade that cannot
+// be read changes nothing; the activity log records only the decades read.
 #include "app.h"
 
 namespace {
 
 int read_decade(int year) {
-  data_year = year;
-  projection_year = year;
-  CVwriteoutputlog("User is reading %d data.\n", year);
-  load_decade();
+  if (switch_decade(year)) CVwriteoutputlog("User is reading %d data.\n", year);
   return 1;
 }
 

@@ -95,6 +95,9 @@ inline int32_t clamp_int32(int64_t v) {
   return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
 }
 void project_population(StateRecord *records, int span);
+// From the decade's base populations to projection_year, then the map and
+// the state editor's figures (nothing drawn before the first repaint).
+void rerun_projection(void);
 void apportion_seats(StateRecord *records);
 
 // No flow of the migration table and no national immigration total is
@@ -123,16 +126,8 @@ extern int move_source, move_dest;
 extern int map_click_mode;      // 0 select only, 1 also move source, 2 also destination
 extern char user_name[81];
 
-// The platform's start-up values, handed unchanged to the window creation.
-struct StartupValues {
-  void *instance;
-  void *previnstance;
-  const char *cmdline;
-  int showmode;
-};
-const StartupValues &startup_values(void);
-
-int relocan_main(void *instance, void *previnstance, const char *cmdline, int showmode);
+// The program from the log's opening to the main loop; never returns.
+int relocan_main(void);
 
 // Before anything is opened: without a relocan.rcf in the current directory,
 // an installed program (exe: its own path) moves into the user's folder

@@ -117,11 +117,8 @@ void read_configuration_file(void) {
 
 void read_configuration(void) {
   read_configuration_file();
-  const StartupValues &sv = startup_values();
   CVsetcommands(app_commands, app_command_count);
-  CVPsetwindowscale(windowscale);
-  CVinterfaceinit("Relocan", interfacefile.c_str(), BSTORE, "wt", 16, sv.instance,
-                  sv.previnstance, sv.cmdline, sv.showmode);
+  CVinterfaceinit("Relocan", interfacefile.c_str(), BSTORE, "wt", 16, windowscale);
   if (windowscale_refused)
     CVerror(CV_WARNING, "Unknown windowscale |%s| in relocan.rcf: using 0.\n", windowscale_word.c_str());
   if (graphfileformat == GRAPH_NONE && !graphfileformat_word.empty())

@@ -11,5 +11,5 @@ int main(int, char **) {
   std::signal(SIGXFSZ, SIG_IGN);
   if (!lock_working_folder()) refuse_start("Relocan is already running in this folder.\n", 0);
 #endif
-  return relocan_main(nullptr, nullptr, "", 0);
+  return relocan_main();
 }

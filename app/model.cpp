@@ -1,5 +1,6 @@
 // Projection in ten-year steps and the apportionment of the 435 seats by
-// equal proportions (Huntington-Hill).
+// equal proportions (Huntington-Hill), which touch no display, and the one
+// way the program reruns them and shows the result.
 #include <cmath>
 
 #include "app.h"
@@ -96,9 +97,14 @@ void apportion_seats(StateRecord *records) {
   }
 }
 
-APP_COMMAND(cmd_run_model) {
+void rerun_projection(void) {
   project_population(states, projection_year - data_year);
+  if (first_draw_pending()) return;  // the first repaint shows it all
   draw_map();
   show_state_fields();
+}
+
+APP_COMMAND(cmd_run_model) {
+  rerun_projection();
   return 1;
 }

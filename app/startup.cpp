@@ -11,14 +11,7 @@ int move_dest = NO_STATE;
 int map_click_mode = 0;
 char user_name[81];
 
-namespace {
-StartupValues startup = {nullptr, nullptr, "", 0};
-}
-
-const StartupValues &startup_values(void) { return startup; }
-
-int relocan_main(void *instance, void *previnstance, const char *cmdline, int showmode) {
-  startup = {instance, previnstance, cmdline, showmode};
+int relocan_main(void) {
   state_color_lookup = CVcolorbyname;
   CVsetendhooks(close_box_quit, terminate_quit);
   if (!CVopenoutputlog("wt")) refuse_start("Can't initialize log file.\n", 2000);
@@ -51,9 +44,8 @@ void reset_selections(void) {
 // The decade's own apportionment and, once the screen has been drawn, every
 // view of it.
 void show_loaded_decade(void) {
-  project_population(states, 0);
+  rerun_projection();
   if (first_draw_pending()) return;
-  draw_map();
   refresh_editor();
   reset_year_buttons();
   refresh_move_window();

@@ -19,10 +19,8 @@ void show_year(const char *field, const char *back, int year) {
 // What both year commands do once the year has moved.
 void project_to_new_year(void) {
   show_projection_year();
-  project_population(states, projection_year - data_year);
-  show_state_fields();
+  rerun_projection();
   refresh_editor_year();
-  draw_map();
 }
 
 }  // namespace

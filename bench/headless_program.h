@@ -28,7 +28,7 @@ inline void start_program() {
   enter_shipped_data();
   headless_on_end([] { throw ScriptDone{}; });
   try {
-    relocan_main(nullptr, nullptr, "", 0);
+    relocan_main();
   } catch (const ScriptDone &) {
   }
   program_started() = true;

@@ -8,7 +8,7 @@ namespace {
 void open_window(void) {
   static bool open = false;
   if (open) return;
-  CVPcreatewindow("Relocan", nullptr, nullptr, 1);
+  CVPcreatewindow("Relocan", 0);
   uint8_t rgb[48] = {};
   CVPsetpalette(rgb, 16);
   open = true;

@@ -47,7 +47,7 @@ void setup() {
   enter_new_temp_dir("relocan-runtime-bench-");  // the interface file and error.log
   write_text("bench.cvi", interface());
   CVsetcommands(commands, int(sizeof commands / sizeof commands[0]));
-  CVinterfaceinit("bench", "bench.cvi", BSTORE, "w", 16, nullptr, nullptr, nullptr, 0);
+  CVinterfaceinit("bench", "bench.cvi", BSTORE, "w", 16, 0);
   dragwindow = getname(Win, sizeof(CVwindow), nWin, "drags", "window");
 }
 

@@ -24,7 +24,7 @@ void BM_StartupToFirstFrame(benchmark::State &st) {
     pid_t pid = fork();
     if (pid == 0) {
       headless_on_end([] { _exit(first_draw_pending() ? 1 : 0); });
-      relocan_main(nullptr, nullptr, "", 0);
+      relocan_main();
     }
     int status = 0;
     waitpid(pid, &status, 0);

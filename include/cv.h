@@ -96,11 +96,10 @@ void CVPmarktime(void);                        // remember the millisecond clock
 long CVPelapsed(void);                         // milliseconds since CVPmarktime
 void CVPdelay(long ms);                        // wait ms/1000 calendar seconds
 
-void CVPcreatewindow(const char *title, void *instance, void *previnstance, int showmode);
-// Magnification of the window, set before CVPcreatewindow: 0 the largest whole
-// factor that fits the desktop, 1 .. 4 that factor. The surface, coordinates
-// and captures stay 640 x 480.
-void CVPsetwindowscale(int factor);
+// The window, magnified by scale: 0 the largest whole factor that fits the
+// desktop, 1 .. 4 that factor (the surface, coordinates and captures stay
+// 640 x 480; the browser fits its page by itself).
+void CVPcreatewindow(const char *title, int scale);
 int CVPnextevent(CVevent *ev);                 // next event (1)
 void CVPclose(void);                           // release the display; harmless twice
 // A fatal message before the main loop runs, also in a message box where
@@ -170,9 +169,9 @@ void CVshownote(const char *text);
 // pages, version notice, text entry
 // ---------------------------------------------------------------------------
 // Start-up: hand over the command table first (CVsetcommands), then load.
+// windowscale as CVPcreatewindow's scale.
 void CVinterfaceinit(const char *appname, const char *interfacefile, int bstore,
-                     const char *errlogmode, int colors, void *instance,
-                     void *previnstance, const char *cmdline, int showmode);
+                     const char *errlogmode, int colors, int windowscale);
 
 // Help pages in the window "help" (buttons "helpnext", "helpprev"); modes:
 // 0 first page (opens the window), 1 next, 2 previous, 3 current again.

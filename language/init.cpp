@@ -12,9 +12,7 @@ static int redrawall(const char *, int, int, int) {
 }
 
 void CVinterfaceinit(const char *appname, const char *interfacefile, int bstore,
-                     const char *errlogmode, int colors, void *instance,
-                     void *previnstance, const char *cmdline, int showmode) {
-  (void)cmdline;  // the command line is not used
+                     const char *errlogmode, int colors, int windowscale) {
   speedup = 1;
   highlightcolor = 0;
   openpopup = -1;
@@ -24,7 +22,7 @@ void CVinterfaceinit(const char *appname, const char *interfacefile, int bstore,
   CVopenerrorlog(errlogmode);
   palettesize = (colors & 0xFFFF) == 256 ? 256 : 16;
   // Before the passes: the filling pass measures text in the bold font.
-  CVPcreatewindow(appname, instance, previnstance, showmode);
+  CVPcreatewindow(appname, windowscale);
   countinterface(interfacefile);
   allocatetables();
   keyhook = nullptr;

@@ -141,7 +141,7 @@ int main(int argc, char **argv) {
   fs::current_path(work);
   headless_on_end(take_map);
   try {
-    relocan_main(nullptr, nullptr, "", 0);
+    relocan_main();
   } catch (const Drawn &) {
   }
   fs::current_path(data);

@@ -108,9 +108,8 @@ int headless_pixel(int x, int y) {
 }
 
 // Nothing to magnify without a window.
-void CVPsetwindowscale(int) {}
 
-void CVPcreatewindow(const char *, void *, void *, int) {
+void CVPcreatewindow(const char *, int) {
   surface_open();
   headless.window = true;
   headless_redraw();

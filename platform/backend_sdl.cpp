@@ -170,9 +170,8 @@ InputRecord translate(const SDL_Event &e) {
 
 }  // namespace
 
-void CVPsetwindowscale(int factor) { sdl.scalerequest = factor >= 1 && factor <= 4 ? factor : 0; }
-
-void CVPcreatewindow(const char *title, void *, void *, int) {
+void CVPcreatewindow(const char *title, int scale) {
+  sdl.scalerequest = scale >= 1 && scale <= 4 ? scale : 0;
   // On X11 an accelerated framebuffer goes through OpenGL, which costs ten
   // times as much per present as the plain one.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

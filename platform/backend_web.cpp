@@ -153,9 +153,7 @@ void backend_present(void) {
 }
 
 // The page magnifies the canvas to fit the browser window by itself.
-void CVPsetwindowscale(int) {}
-
-void CVPcreatewindow(const char *title, void *, void *, int) {
+void CVPcreatewindow(const char *title, int) {
   web_open_canvas(title ? title : "");
   surface_open();
   web.paletteversion = ~surface_palette_version();

@@ -3,4 +3,4 @@
 // is no per-user folder to find or make.
 #include "app.h"
 
-int main(int, char **) { return relocan_main(nullptr, nullptr, "", 0); }
+int main(int, char **) { return relocan_main(); }

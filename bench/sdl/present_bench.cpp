@@ -16,7 +16,7 @@ void BM_PresentFullFrame(benchmark::State &state) {
   }
   static bool open = false;
   if (!open) {
-    CVPcreatewindow("Relocan", nullptr, nullptr, 1);
+    CVPcreatewindow("Relocan", 0);
     uint8_t rgb[48];
     for (int i = 0; i < 48; i++) rgb[i] = uint8_t(i);
     CVPsetpalette(rgb, 16);

@@ -114,8 +114,7 @@ void check_drawing(const Reference &ref, int w, int h) {
 void fuzz_setup(void) {
   for (int k = 0; k < COLOUR_TABLE; k++) colours[k] = uint8_t(k);
   CVsetcommands(app_commands, app_command_count);
-  CVinterfaceinit("Relocan", RELOCAN_DATA_DIR "/relocan.ui", BSTORE, "wt", 16, nullptr, nullptr,
-                  "", 0);
+  CVinterfaceinit("Relocan", RELOCAN_DATA_DIR "/relocan.ui", BSTORE, "wt", 16, 0);
   CVgetfield("mapbounds", &map_x, &map_y, nullptr, nullptr, nullptr);
 }
 

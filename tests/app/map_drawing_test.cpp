@@ -77,7 +77,7 @@ class StatesMapDrawing : public testing::Test {
     write_text("test.cvi",
                "WINDOW (big 0 0 640 480 black white black 0 1 0)\n"
                "WINDOW (small 100 50 12 8 black white black 1 1 0)\n");
-    CVinterfaceinit("test", "test.cvi", BSTORE, "w", 16, nullptr, nullptr, nullptr, 0);
+    CVinterfaceinit("test", "test.cvi", BSTORE, "w", 16, 0);
     CVdrawwindow(0);
     CVdrawwindow(1);
   }

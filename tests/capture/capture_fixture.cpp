@@ -91,7 +91,7 @@ void CaptureTest::SetUp() {
   dir = enter_new_temp_dir("relocan-capture-");
   CVsetcommands(kCommands, 1);
   write_text("test.cvi", kInterface);
-  CVinterfaceinit("test", "test.cvi", BSTORE, "w", 16, nullptr, nullptr, nullptr, 0);
+  CVinterfaceinit("test", "test.cvi", BSTORE, "w", 16, 0);
   std::filesystem::remove("test.cvi");
   CVsetwindow("root");
   repaint_count = 0;

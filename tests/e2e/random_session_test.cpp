@@ -383,7 +383,7 @@ TEST(RandomSession, PlaysWithoutFaults) {
     next_group();
   });
   try {
-    relocan_main(nullptr, nullptr, "", 0);
+    relocan_main();
   } catch (const SessionDone &) {
   } catch (const Fatal &) {
     ADD_FAILURE() << "fatal error after " << S.events << " events: " << read_text("error.log");

@@ -38,7 +38,7 @@ void run_program(const std::vector<Step> &steps) {
   S.next = 0;
   headless_on_end(next_step);
   try {
-    relocan_main(nullptr, nullptr, "", 0);
+    relocan_main();
   } catch (const ScriptDone &) {
   }
 }

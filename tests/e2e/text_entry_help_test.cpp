@@ -41,7 +41,7 @@ void load(int loginw) {
      << loginw << " 20 white)\n";
   write_text("test.ui", ui.str());
   CVsetcommands(commands, 3);
-  CVinterfaceinit("test", "test.ui", BSTORE, "w", 16, nullptr, nullptr, nullptr, 0);
+  CVinterfaceinit("test", "test.ui", BSTORE, "w", 16, 0);
 }
 
 int button_state(const char *name) {

@@ -145,7 +145,7 @@ TEST(FatalErrorDeathTest, FatalReportClosesLogsCopiesToStdoutWaitsAndExits255) {
   TempCwd cwd;
   EXPECT_EXIT(
       {
-        CVPcreatewindow("Relocan", nullptr, nullptr, 0);
+        CVPcreatewindow("Relocan", 0);
         CVopenoutputlog("wt");
         CVwriteoutputlog("User is: %s\n", "ann");
         if (!std::freopen("stdout.txt", "w", stdout)) std::abort();
@@ -171,7 +171,7 @@ TEST(FatalErrorDeathTest, ErrorLogThatCannotBeCreatedEndsAtOnce) {
   mkdir("error.log", 0755);
   EXPECT_EXIT(
       {
-        CVPcreatewindow("Relocan", nullptr, nullptr, 0);
+        CVPcreatewindow("Relocan", 0);
         if (!std::freopen("stdout.txt", "w", stdout)) std::abort();
         CVsetfatalhandler(check_unable);
         std::atexit(check_no_delay);

@@ -22,8 +22,7 @@ int state_of(const char *button) {
 
 void fuzz_setup(void) {
   CVsetcommands(app_commands, app_command_count);
-  CVinterfaceinit("Relocan", RELOCAN_DATA_DIR "/relocan.ui", BSTORE, "wt", 16, nullptr, nullptr,
-                  "", 0);
+  CVinterfaceinit("Relocan", RELOCAN_DATA_DIR "/relocan.ui", BSTORE, "wt", 16, 0);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

@@ -10,7 +10,7 @@ class InterfaceInitTest : public LoaderTest {
  protected:
   void init(const std::string &text, int bstore = BSTORE, int colors = 16) {
     write("ui.txt", text);
-    CVinterfaceinit("Relocan", "ui.txt", bstore, "wt", colors, nullptr, nullptr, "", 0);
+    CVinterfaceinit("Relocan", "ui.txt", bstore, "wt", colors, 0);
   }
   std::string initfails(const std::string &text, int bstore = BSTORE) {
     try {
@@ -130,7 +130,7 @@ TEST_F(InterfaceInitTest, BackingStoreThatCannotBeAllocated) {
 
 TEST_F(InterfaceInitTest, MissingFileAfterTheBanner) {
   CVsetfatalhandler(nullptr);
-  EXPECT_EXIT(CVinterfaceinit("Relocan", "nosuch.txt", BSTORE, "wt", 16, nullptr, nullptr, "", 0),
+  EXPECT_EXIT(CVinterfaceinit("Relocan", "nosuch.txt", BSTORE, "wt", 16, 0),
               testing::ExitedWithCode(255), "");
   EXPECT_EQ(read("error.log"), error_log_banner + "Cannot open interface file |nosuch.txt|.\n");
 }
@@ -138,7 +138,7 @@ TEST_F(InterfaceInitTest, MissingFileAfterTheBanner) {
 TEST_F(InterfaceInitTest, SyntaxErrorEndsTheProgram) {
   CVsetfatalhandler(nullptr);
   write("ui.txt", "PALETTE\nWINDOW (root)\n");
-  EXPECT_EXIT(CVinterfaceinit("Relocan", "ui.txt", BSTORE, "wt", 16, nullptr, nullptr, "", 0),
+  EXPECT_EXIT(CVinterfaceinit("Relocan", "ui.txt", BSTORE, "wt", 16, 0),
               testing::ExitedWithCode(255), "");
   EXPECT_EQ(errors(), "Error on line: 1.\nLine: |WINDOW (root)|\nMessage: parse error.\n");
 }

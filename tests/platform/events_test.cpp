@@ -156,7 +156,7 @@ TEST(WindowPlacement, InsideIs640By480AndCentred) {
 }
 
 TEST_F(HeadlessScript, InputTakesNoTimeAndWaitsTick) {
-  CVPcreatewindow("Relocan", nullptr, nullptr, 1);
+  CVPcreatewindow("Relocan", 0);
   headless_move(30, 40);
   headless_wait(25);
   headless_click(5, 6);
@@ -199,7 +199,7 @@ TEST_F(HeadlessScript, InputTakesNoTimeAndWaitsTick) {
 int refills = 0;
 
 TEST_F(HeadlessScript, EndHookMayQueueMoreOrLetTicksRun) {
-  CVPcreatewindow("Relocan", nullptr, nullptr, 1);
+  CVPcreatewindow("Relocan", 0);
   headless_on_end([] {
     if (refills++ == 0) headless_key('x');
   });
@@ -217,7 +217,7 @@ TEST_F(HeadlessScript, EndHookMayQueueMoreOrLetTicksRun) {
 }
 
 TEST_F(HeadlessScript, EndOfScriptAndCloseBoxExitWithZero) {
-  CVPcreatewindow("Relocan", nullptr, nullptr, 1);
+  CVPcreatewindow("Relocan", 0);
   EXPECT_EXIT(
       {
         CVevent ev;
@@ -244,7 +244,7 @@ TEST_F(PlatformMainLoop, DiscardsEverythingBeforeTheFirstRepaint) {
   headless_key('a');
   headless_move(50, 60);
   headless_wait(30);
-  CVPcreatewindow("Relocan", nullptr, nullptr, 1);  // queues the repaint after those
+  CVPcreatewindow("Relocan", 0);  // queues the repaint after those
   headless_wait(10);
   headless_click(70, 80);
   headless_on_end([] { throw 1; });
@@ -261,7 +261,7 @@ TEST_F(PlatformMainLoop, DiscardsEverythingBeforeTheFirstRepaint) {
 
 TEST_F(PlatformMainLoop, TicksStartFromTheMiddleOfTheSurface) {
   dispatched.clear();
-  CVPcreatewindow("Relocan", nullptr, nullptr, 1);
+  CVPcreatewindow("Relocan", 0);
   headless_wait(10);
   headless_on_end([] { throw 1; });
   try {
@@ -276,7 +276,7 @@ TEST_F(PlatformMainLoop, TicksStartFromTheMiddleOfTheSurface) {
 
 TEST_F(PlatformMainLoop, WithoutAMouseTheProgramEndsAtOnce) {
   enter_new_temp_dir("relocan-events-");
-  CVPcreatewindow("Relocan", nullptr, nullptr, 1);
+  CVPcreatewindow("Relocan", 0);
   headless_set_mouse(0);
   EXPECT_EXIT(
       {
@@ -296,7 +296,7 @@ void report_window_at_exit(void) {
 TEST_F(PlatformQuit, WithoutMessageClosesAndExitsWithZero) {
   CVPclose();  // harmless before the window exists, and twice
   CVPclose();
-  CVPcreatewindow("Relocan", nullptr, nullptr, 1);
+  CVPcreatewindow("Relocan", 0);
   EXPECT_EXIT(
       {
         std::atexit(report_window_at_exit);

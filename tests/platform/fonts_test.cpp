@@ -57,7 +57,7 @@ std::string printable(void) {
 
 class FontMetrics : public ::testing::Test {
  protected:
-  void SetUp() override { CVPcreatewindow("Relocan", nullptr, nullptr, 1); }
+  void SetUp() override { CVPcreatewindow("Relocan", 0); }
 };
 
 // Every test measures and draws text in the 12-pixel bitmap Helvetica
@@ -189,7 +189,7 @@ TEST(FontsMissing, IsFatalAndNamesWhatToInstall) {
   EXPECT_EXIT(
       {
         setenv("FONTCONFIG_FILE", (dir + "/empty.conf").c_str(), 1);
-        CVPcreatewindow("Relocan", nullptr, nullptr, 1);
+        CVPcreatewindow("Relocan", 0);
       },
       ::testing::ExitedWithCode(255), "");
   std::string log = read_text("error.log");

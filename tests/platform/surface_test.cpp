@@ -22,7 +22,7 @@ class SurfaceDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
     enter_new_temp_dir("relocan-surface-");
-    CVPcreatewindow("Relocan", nullptr, nullptr, 1);
+    CVPcreatewindow("Relocan", 0);
     uint8_t rgb[48];
     for (int i = 0; i < 48; i++) rgb[i] = uint8_t(i);
     CVPsetpalette(rgb, 16);
@@ -222,7 +222,7 @@ TEST_F(SurfaceDrawing, PixelsAndRowsReadBackTheirIndexes) {
 }
 
 TEST(SurfaceWithoutPalette, GetPixelAnswersZero) {
-  CVPcreatewindow("Relocan", nullptr, nullptr, 1);
+  CVPcreatewindow("Relocan", 0);
   CVPsetcolor(3);
   CVPsetpixel(1, 1);
   EXPECT_EQ(headless_pixel(1, 1), 3);
@@ -235,7 +235,7 @@ TEST(SurfaceWithoutPalette, GetPixelAnswersZero) {
 // A byte the palette does not reach shows black, so it reads back as the
 // loaded entry nearest black; the byte itself stays as it was drawn.
 TEST(SurfaceBeyondPalette, BytesReadAsTheEntryNearestBlack) {
-  CVPcreatewindow("Relocan", nullptr, nullptr, 1);
+  CVPcreatewindow("Relocan", 0);
   uint8_t rgb[3 * 256];
   for (int i = 0; i < 256; i++) rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = uint8_t(63 - i % 60);
   rgb[3 * 9] = rgb[3 * 9 + 1] = 0, rgb[3 * 9 + 2] = 1;  // (0, 0, 1): entry 9 is darkest

@@ -44,7 +44,7 @@ namespace {
 }  // namespace
 
 int main(int argc, char **argv) {
-  CVPcreatewindow("Relocan", nullptr, nullptr, 1);
+  CVPcreatewindow("Relocan", 0);
   if (argc > 1 && std::strcmp(argv[1], "--quit-after-failed-request") == 0) quit_after_failed_request();
   static const uint8_t palette[16 * 3] = {
       63, 63, 63, 0, 0, 0, 0, 0, 42, 42, 0, 0, 0, 42, 0, 42, 42, 42, 21, 21, 21, 63, 63, 21,

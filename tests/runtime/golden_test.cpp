@@ -22,8 +22,7 @@ IndexedImage screenimage() {
 }  // namespace
 
 TEST_F(RuntimeTest, GoldenScreenOfWindowButtonsGraphicsAndPopup) {
-  CVinterfaceinit("golden", (kGolden + "runtime_scene.cvi").c_str(), BSTORE, "w", 16, nullptr,
-                  nullptr, nullptr, 0);
+  CVinterfaceinit("golden", (kGolden + "runtime_scene.cvi").c_str(), BSTORE, "w", 16, 0);
   headless_click(60, 50);   // "menub": runs "menu", opens the popup
   headless_move(400, 70);   // over the first item: its band is highlighted
   run();

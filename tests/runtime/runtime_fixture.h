@@ -89,7 +89,7 @@ class RuntimeTest : public testing::Test {
   // Loads an interface file made of the test palette and the given text.
   void load(const std::string &text, int bstore = BSTORE) {
     write_text("test.cvi", kPalette + text);
-    CVinterfaceinit("test", "test.cvi", bstore, "w", 16, nullptr, nullptr, nullptr, 0);
+    CVinterfaceinit("test", "test.cvi", bstore, "w", 16, 0);
   }
 
   // Runs what the test queued: the first time through the main loop (which

@@ -58,7 +58,7 @@ bool take(void) {
       headless.queue.pop_front();
       return false;
     }
-    long step = it.ms < 10 ? it.ms : 10;
+    long step = it.ms < TICK_MS ? it.ms : TICK_MS;
     it.ms -= step;
     if (it.ms <= 0) headless.queue.pop_front();
     tick(step);
@@ -121,7 +121,7 @@ int CVPnextevent(CVevent *ev) {
       if (!headless.end) CVquit(nullptr);
       headless.end();
       if (headless.queue.empty()) {
-        tick(10);
+        tick(TICK_MS);
         break;
       }
     }

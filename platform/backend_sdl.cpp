@@ -18,12 +18,11 @@
 #include <thread>
 
 #include "cv.h"
+#include "event_pump.h"
 #include "input.h"
 #include "surface.h"
 
 namespace {
-
-enum { TICK_MS = 10 };
 
 struct Sdl {
   bool video;             // SDL's video subsystem is up
@@ -33,16 +32,13 @@ struct Sdl {
   int scale;              // magnification in use
   SDL_Surface *indexed;   // what is blitted: the surface's bytes, or their magnified copy
   unsigned paletteversion;
-  bool repaint;           // a repaint is queued
-  bool timer;             // the tick clock runs
-  Uint32 nexttick;
+  Pump pump;              // repaints, text and ticks to hand out
   Uint32 mark;
-  std::deque<unsigned> text;  // characters of a text event still to hand out
   bool closing;           // the window is being taken down
   XErrorHandler xerror;   // the handler before ours
 };
 
-Sdl sdl = {false, nullptr, {}, 0, 1, nullptr, ~0u, false, false, 0, 0, {}, false, nullptr};
+Sdl sdl = {false, nullptr, {}, 0, 1, nullptr, ~0u, {}, 0, false, nullptr};
 
 // SDL wakes its own wait with a message sent to the window over a second
 // connection. One still in flight when the window is destroyed fails, and
@@ -119,7 +115,7 @@ int key_of(const SDL_Keysym &k) {
 }
 
 void queue_text(const char *s) {
-  for (uint8_t key : text_keys(s)) sdl.text.push_back(key);
+  for (uint8_t key : text_keys(s)) sdl.pump.text.push_back(key);
 }
 
 InputRecord translate(const SDL_Event &e) {
@@ -152,17 +148,17 @@ InputRecord translate(const SDL_Event &e) {
       in.kind = INPUT_KEYDOWN;
       in.key = key_of(e.key.keysym);
       in.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
-      if (int ch = key_character(in); ch >= 0) sdl.text.push_back(unsigned(ch));
+      if (int ch = key_character(in); ch >= 0) sdl.pump.text.push_back(unsigned(ch));
       break;
     case SDL_KEYUP:
       in.kind = INPUT_KEYUP;
       break;
     case SDL_TEXTINPUT:
       queue_text(e.text.text);
-      if (sdl.text.empty()) break;
+      if (sdl.pump.text.empty()) break;
       in.kind = INPUT_TEXT;
-      in.ch = sdl.text.front();
-      sdl.text.pop_front();
+      in.ch = sdl.pump.text.front();
+      sdl.pump.text.pop_front();
       break;
   }
   return in;
@@ -226,7 +222,6 @@ void CVPcreatewindow(const char *title, int scale) {
     WindowPlacement p = centre_window(desktop.w, desktop.h, left + right, top + bottom, sdl.scale);
     SDL_SetWindowPosition(sdl.window, p.x + left, p.y + top);
   }
-  sdl.repaint = true;
   surface_open();
   if (sdl.scale == 1)
     sdl.indexed = SDL_CreateRGBSurfaceWithFormatFrom(surface_pixels(), SURFACE_W, SURFACE_H, 8,
@@ -236,54 +231,31 @@ void CVPcreatewindow(const char *title, int scale) {
                                                SDL_PIXELFORMAT_INDEX8);
   if (!sdl.indexed) CVerror(CV_FATAL, "Can't allocate row bitmap.\n");
   sdl.paletteversion = ~surface_palette_version();
-  sdl.nexttick = SDL_GetTicks() + TICK_MS;
-  sdl.timer = true;
+  pump_start(sdl.pump, double(SDL_GetTicks64()));
 }
 
-int CVPnextevent(CVevent *ev) {
-  CVevent *cur = current_event();
-  for (;;) {
-    // A queued repaint draws everything again: nothing to show before it.
-    if (!sdl.repaint) backend_present();
-    InputRecord in{};
-    if (sdl.repaint) {
-      sdl.repaint = false;
-      in.kind = INPUT_REPAINT;
-    } else if (!sdl.text.empty()) {
-      in.kind = INPUT_TEXT;
-      in.ch = sdl.text.front();
-      sdl.text.pop_front();
-    } else {
-      Uint32 now = SDL_GetTicks();
-      SDL_Event e;
-      if (sdl.timer && !ticks_needed(cur->x, cur->y)) {
-        // No tick could change anything: sleep until the window system has
-        // news, then tick again from that moment if the news needs it.
-        if (!SDL_WaitEvent(&e)) continue;
-        in = translate(e);
-        sdl.nexttick = SDL_GetTicks() + TICK_MS;
-      } else if (!sdl.timer || Sint32(now - sdl.nexttick) >= 0) {
-        // The timer: one tick when 10 ms have passed, never a backlog.
-        sdl.nexttick = now + TICK_MS;
-        in.kind = INPUT_TIMER;
-      } else if (SDL_WaitEventTimeout(&e, int(sdl.nexttick - now))) {
-        in = translate(e);
-      } else {
-        continue;
-      }
-    }
-    if (!map_input(in, cur)) end_request(in.kind, cur);
-    break;
+namespace {
+
+struct SdlPump {
+  static void present(void) { backend_present(); }
+  static double now(void) { return double(SDL_GetTicks64()); }
+  static bool wait(double ms, InputRecord *in) {
+    SDL_Event e;
+    if (!(ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, int(ms)))) return false;
+    *in = translate(e);
+    return true;
   }
-  *ev = *cur;
-  return 1;
-}
+  static void ticked(void) {}
+};
+
+}  // namespace
+
+int CVPnextevent(CVevent *ev) { return pump_next_event<SdlPump>(sdl.pump, ev); }
 
 void CVPclose(void) {
   sdl.closing = true;
   surface_close();
-  sdl.timer = false;
-  sdl.text.clear();
+  pump_stop(sdl.pump);
   if (sdl.indexed) SDL_FreeSurface(sdl.indexed);
   sdl.indexed = nullptr;
   sdl.scale = 1;

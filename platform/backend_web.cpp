@@ -12,6 +12,7 @@
 #include <deque>
 
 #include "cv.h"
+#include "event_pump.h"
 #include "input.h"
 #include "surface.h"
 
@@ -28,20 +29,15 @@ void web_ticked(void);
 
 namespace {
 
-constexpr double TICK_MS = 10;
-
 struct Web {
   bool window;
   uint32_t rgba[SURFACE_W * SURFACE_H];  // the canvas's pixels, bytes r, g, b, a
   uint32_t colors[256];                  // palette index to rgba
   unsigned paletteversion;
-  bool repaint;                   // a repaint is queued
-  bool timer;                     // the tick clock runs
   bool held;                      // a press began on the canvas
-  double nexttick;
   double mark;
+  Pump pump;                      // repaints, typed characters and ticks to hand out
   std::deque<InputRecord> queue;  // page events not handed out yet
-  std::deque<unsigned> text;      // characters a key press also types
 };
 
 Web web;
@@ -157,54 +153,31 @@ void CVPcreatewindow(const char *title, int) {
   web_open_canvas(title ? title : "");
   surface_open();
   web.paletteversion = ~surface_palette_version();
-  web.repaint = true;
-  web.nexttick = emscripten_get_now() + TICK_MS;
-  web.timer = true;
+  pump_start(web.pump, emscripten_get_now());
   web.window = true;
   listen();
 }
 
-int CVPnextevent(CVevent *ev) {
-  CVevent *cur = current_event();
-  for (;;) {
-    backend_present();
-    InputRecord in{};
-    if (web.repaint) {
-      web.repaint = false;
-      in.kind = INPUT_REPAINT;
-    } else if (!web.text.empty()) {
-      in.kind = INPUT_TEXT;
-      in.ch = web.text.front();
-      web.text.pop_front();
-    } else {
-      double now = emscripten_get_now();
-      if (web.timer && web.queue.empty() && !ticks_needed(cur->x, cur->y)) {
-        // No tick could change anything: sleep until input arrives, then
-        // tick again from that moment if the input needs it.
-        web_wait(-1);
-        web.nexttick = emscripten_get_now() + TICK_MS;
-        continue;
-      }
-      // The timer: one tick when 10 ms have passed, never a backlog.
-      if (!web.timer || now >= web.nexttick) {
-        web.nexttick = now + TICK_MS;
-        in.kind = INPUT_TIMER;
-        web_ticked();
-      } else if (!web.queue.empty()) {
-        in = web.queue.front();
-        web.queue.pop_front();
-        if (int ch = key_character(in); ch >= 0) web.text.push_back(unsigned(ch));
-      } else {
-        web_wait(web.nexttick - now);
-        continue;
-      }
-    }
-    if (!map_input(in, cur)) end_request(in.kind, cur);
-    break;
+namespace {
+
+struct WebPump {
+  static void present(void) { backend_present(); }
+  static double now(void) { return emscripten_get_now(); }
+  // The page's events arrive through its listeners into the queue.
+  static bool wait(double ms, InputRecord *in) {
+    if (web.queue.empty()) web_wait(ms);
+    if (web.queue.empty()) return false;
+    *in = web.queue.front();
+    web.queue.pop_front();
+    if (int ch = key_character(*in); ch >= 0) web.pump.text.push_back(unsigned(ch));
+    return true;
   }
-  *ev = *cur;
-  return 1;
-}
+  static void ticked(void) { web_ticked(); }
+};
+
+}  // namespace
+
+int CVPnextevent(CVevent *ev) { return pump_next_event<WebPump>(web.pump, ev); }
 
 // The page shows what the program prints.
 void CVPshowfatal(const char *) {}
@@ -216,10 +189,9 @@ void CVPclose(void) {
   }
   surface_close();
   web.window = false;
-  web.timer = false;
+  pump_stop(web.pump);
   web.held = false;
   web.queue.clear();
-  web.text.clear();
 }
 
 void CVPbeep(void) { web_beep(); }

@@ -90,3 +90,6 @@ using TickTest = int (*)(int x, int y);
 // What the tick test says of a tick carrying the pointer at (x, y); 1 (tick)
 // before the main loop has one.
 int ticks_needed(int x, int y);
+
+// The timer's period: a tick every 10 ms while any tick can matter.
+constexpr int TICK_MS = 10;

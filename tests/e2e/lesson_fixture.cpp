@@ -7,11 +7,6 @@
 
 namespace {
 
-const CVbutton &button_of(const char *window, const char *button) {
-  const CVwindow &w = Win[window_index(window)];
-  return w.wb[getname(w.wb, sizeof(CVbutton), w.nwb, button, "button")];
-}
-
 int map_code(int mx, int my) {
   uint16_t v = 0;
   CVgetpicturerow(&states_map, mx, my, &v, 1);
@@ -39,20 +34,6 @@ bool point_in_state(int record, int *mx, int *my) {
 
 }  // namespace
 
-int button_state(const char *window, const char *button) { return button_of(window, button).state; }
-
-void queue_press(const char *window, const char *button) {
-  const CVwindow &w = Win[window_index(window)];
-  const CVbutton &b = button_of(window, button);
-  int x = w.x + b.x + b.w / 2, y = w.y + b.y + b.h / 2;
-  headless_move(x, y);
-  headless_click(x, y);
-}
-
-Step press(const char *window, const char *button) {
-  return [window, button] { queue_press(window, button); };
-}
-
 void queue_pick(int record) {
   int mx = 0, my = 0;
   if (!point_in_state(record, &mx, &my)) {
@@ -79,22 +60,8 @@ Step choose_decade(int row) {
   };
 }
 
-int record_named(const char *name) {
-  for (int r = 0; r < NUM_STATES; r++)
-    if (std::strcmp(states[r].name, name) == 0) return r;
-  ADD_FAILURE() << "no state " << name;
-  return 0;
-}
-
 std::string count_shown(long value) { return value == 0 ? "0" : std::to_string(value) + "00"; }
 std::string population_shown(long value) { return std::to_string(value) + "0"; }
-
-std::vector<uint8_t> pixels_of(const Box &b) {
-  std::vector<uint8_t> out;
-  for (int y = b.y; y < b.y + b.h; y++)
-    for (int x = b.x; x < b.x + b.w; x++) out.push_back(uint8_t(headless_pixel(x, y)));
-  return out;
-}
 
 bool field_shows(const char *window, const char *field, const char *back, const std::string &text) {
   Box box = field_on_screen(window, back);

@@ -8,13 +8,9 @@
 
 #include "screen_fixture.h"
 
-int button_state(const char *window, const char *button);  // 1 active, 0 inactive
-void queue_press(const char *window, const char *button);  // a click in its middle
-Step press(const char *window, const char *button);
 void queue_pick(int record);  // a click inside the state on the map
 Step pick(int record);
 Step choose_decade(int row);  // 0 is 1960 ... 6 is 2020
-int record_named(const char *name);
 
 // A count held in hundreds as the screen shows it, in persons: 0 as "0",
 // any other value followed by "00".
@@ -32,8 +28,6 @@ bool field_empty(const char *window, const char *back);
 // that writing leaves before it.
 bool text_fits(const char *field, const std::string &text);
 
-// Pixels of a screen rectangle, row by row.
-std::vector<uint8_t> pixels_of(const Box &b);
 
 // The buttons of the state editor that differ from what its rules give for
 // the selected state's records, named; empty when all seven agree.

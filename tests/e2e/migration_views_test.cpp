@@ -18,13 +18,6 @@ uint8_t colour(const char *name) { return CVcolorbyname(name); }
 
 Step check(std::function<void()> f) { return f; }
 
-int record_named(const char *name) {
-  for (int r = 0; r < NUM_STATES; r++)
-    if (std::strcmp(states[r].name, name) == 0) return r;
-  ADD_FAILURE() << "no state " << name;
-  return 0;
-}
-
 struct Point {
   int x, y;
 };
@@ -33,14 +26,6 @@ Point button_centre(const char *window, const char *button) {
   const CVwindow &w = Win[window_index(window)];
   const CVbutton &b = w.wb[getname(w.wb, sizeof(CVbutton), w.nwb, button, "button")];
   return {w.x + b.x + b.w / 2, w.y + b.y + b.h / 2};
-}
-
-// A click in the middle of a button, found once the interface is loaded.
-Step press(const char *window, const char *button) {
-  return [window, button] {
-    Point p = button_centre(window, button);
-    click_at(p.x, p.y)();
-  };
 }
 
 // A click on a record's label point on the seat map (inside the state).
@@ -52,13 +37,6 @@ Step pick_record(int r) {
 }
 Step pick(const char *name) {
   return [name] { pick_record(record_named(name))(); };
-}
-
-std::vector<uint8_t> pixels_of(const Box &b) {
-  std::vector<uint8_t> out;
-  for (int y = b.y; y < b.y + b.h; y++)
-    for (int x = b.x; x < b.x + b.w; x++) out.push_back(uint8_t(headless_pixel(x, y)));
-  return out;
 }
 
 Box window_box(const char *window) {

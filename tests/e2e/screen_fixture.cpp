@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -120,4 +121,39 @@ int ink_in(const Box &b, int background) {
     for (int x = b.x; x < b.x + b.w; x++)
       if (headless_pixel(x, y) != background) n++;
   return n;
+}
+
+namespace {
+const CVbutton &button_of(const char *window, const char *button) {
+  const CVwindow &w = Win[window_index(window)];
+  return w.wb[getname(w.wb, sizeof(CVbutton), w.nwb, button, "button")];
+}
+}  // namespace
+
+int button_state(const char *window, const char *button) { return button_of(window, button).state; }
+
+void queue_press(const char *window, const char *button) {
+  const CVwindow &w = Win[window_index(window)];
+  const CVbutton &b = button_of(window, button);
+  int x = w.x + b.x + b.w / 2, y = w.y + b.y + b.h / 2;
+  headless_move(x, y);
+  headless_click(x, y);
+}
+
+Step press(const char *window, const char *button) {
+  return [window, button] { queue_press(window, button); };
+}
+
+int record_named(const char *name) {
+  for (int r = 0; r < NUM_STATES; r++)
+    if (std::strcmp(states[r].name, name) == 0) return r;
+  ADD_FAILURE() << "no state " << name;
+  return 0;
+}
+
+std::vector<uint8_t> pixels_of(const Box &b) {
+  std::vector<uint8_t> out;
+  for (int y = b.y; y < b.y + b.h; y++)
+    for (int x = b.x; x < b.x + b.w; x++) out.push_back(uint8_t(headless_pixel(x, y)));
+  return out;
 }

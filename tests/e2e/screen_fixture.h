@@ -38,5 +38,14 @@ struct Box {
 };
 Box field_on_screen(const char *window, const char *field);
 int window_index(const char *window);
+
+// Buttons by name: the state (1 active, 0 inactive), and a click in the
+// middle, queued now or as a step.
+int button_state(const char *window, const char *button);
+void queue_press(const char *window, const char *button);
+Step press(const char *window, const char *button);
+
+int record_named(const char *name);  // the record of a state's name (a failure if none)
+std::vector<uint8_t> pixels_of(const Box &b);  // a screen rectangle, row by row
 // The part of a surface row inside a field that is not the field's colour.
 int ink_in(const Box &b, int background);

@@ -34,13 +34,6 @@ bool undrawn(const char *window) {
   return true;
 }
 
-std::vector<uint8_t> pixels_of(const Box &b) {
-  std::vector<uint8_t> out;
-  for (int y = b.y; y < b.y + b.h; y++)
-    for (int x = b.x; x < b.x + b.w; x++) out.push_back(uint8_t(headless_pixel(x, y)));
-  return out;
-}
-
 // Screen point of a map picture point.
 struct Point {
   int x, y;
@@ -50,12 +43,6 @@ Point map_point(int mx, int my) {
   return {b.x + mx, b.y + my};
 }
 
-int record_named(const char *name) {
-  for (int r = 0; r < NUM_STATES; r++)
-    if (std::strcmp(states[r].name, name) == 0) return r;
-  ADD_FAILURE() << "no state " << name;
-  return 0;
-}
 
 // The label point of a state: inside the state on the shipped map.
 Point label_of(int r) { return map_point(states[r].labelx, states[r].labely); }

@@ -14,6 +14,7 @@
 #include "runtime.h"
 #include "grammar.h"
 #include "load.h"
+#include "fake_commands.h"
 #include "test_files.h"
 
 struct Fatal {
@@ -22,36 +23,18 @@ struct Fatal {
 inline void throwfatal(int code) { throw Fatal{code}; }
 
 // Every fake command records its name and arguments.
-struct Call {
-  std::string command;
-  std::string name;
-  int x, y, code;
-};
-inline std::vector<Call> &calls() {
-  static std::vector<Call> c;
-  return c;
-}
-template <int N>
-int fakecommand(const char *name, int x, int y, int code);
-
 #define FAKE_COMMANDS(X) \
   X(0, decade) X(1, doquit) X(2, get_map_pos) X(3, startup) X(4, redrawf) X(5, d1960) X(6, d1990) X(7, pick) \
   X(8, a_command_whose_name_is_too_long)
 
-inline const char *fakenames[] = {
+inline const char *const fakenames[] = {
 #define NAME(n, s) #s,
     FAKE_COMMANDS(NAME)
 #undef NAME
 };
 
-template <int N>
-int fakecommand(const char *name, int x, int y, int code) {
-  calls().push_back({fakenames[N], name ? name : "", x, y, code});
-  return 0;
-}
-
 inline const CVcommand faketable[] = {
-#define ENTRY(n, s) {#s, fakecommand<n>},
+#define ENTRY(n, s) {#s, recorded_command<fakenames, n>},
     FAKE_COMMANDS(ENTRY)
 #undef ENTRY
 };

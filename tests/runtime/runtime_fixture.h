@@ -15,39 +15,21 @@
 #include "runtime.h"
 #include "headless.h"
 #include "surface.h"
+#include "fake_commands.h"
 #include "test_files.h"
-
-// One call of a recorded command.
-struct Call {
-  std::string command;
-  std::string name;  // "" for a null name
-  int x, y, code;
-  long clock;        // virtual milliseconds when it ran
-};
-
-inline std::vector<Call> &calls() {
-  static std::vector<Call> c;
-  return c;
-}
 
 #define RT_COMMANDS(X)                                                                       \
   X(0, push) X(1, drag) X(2, menu) X(3, pick) X(4, cancel) X(5, every) X(6, rep) X(7, other) \
   X(8, check)
 
-inline const char *rtnames[] = {
+inline const char *const rtnames[] = {
 #define RT_NAME(n, s) #s,
     RT_COMMANDS(RT_NAME)
 #undef RT_NAME
 };
 
-template <int N>
-int rtcommand(const char *name, int x, int y, int code) {
-  calls().push_back({rtnames[N], name ? name : "", x, y, code, headless_clock()});
-  return 0;
-}
-
 inline const CVcommand rttable[] = {
-#define RT_ENTRY(n, s) {#s, rtcommand<n>},
+#define RT_ENTRY(n, s) {#s, recorded_command<rtnames, n>},
     RT_COMMANDS(RT_ENTRY)
 #undef RT_ENTRY
 };

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "cv.h"
+#include "input.h"
 
 namespace {
 

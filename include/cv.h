@@ -96,11 +96,6 @@ void CVPmarktime(void);                        // remember the millisecond clock
 long CVPelapsed(void);                         // milliseconds since CVPmarktime
 void CVPdelay(long ms);                        // wait ms/1000 calendar seconds
 
-// The window, magnified by scale: 0 the largest whole factor that fits the
-// desktop, 1 .. 4 that factor (the surface, coordinates and captures stay
-// 640 x 480; the browser fits its page by itself).
-void CVPcreatewindow(const char *title, int scale);
-int CVPnextevent(CVevent *ev);                 // next event (1)
 void CVPclose(void);                           // release the display; harmless twice
 // A fatal message before the main loop runs, also in a message box where
 // standard output is no terminal (started from a desktop menu) and a display
@@ -169,9 +164,10 @@ void CVshownote(const char *text);
 // pages, version notice, text entry
 // ---------------------------------------------------------------------------
 // Start-up: hand over the command table first (CVsetcommands), then load.
-// windowscale as CVPcreatewindow's scale.
-void CVinterfaceinit(const char *appname, const char *interfacefile, int bstore,
-                     const char *errlogmode, int colors, int windowscale);
+// windowscale magnifies the window: 0 the largest whole factor that fits the
+// desktop, 1 .. 4 that factor (the surface, coordinates and captures stay
+// 640 x 480; the browser fits its page by itself).
+void CVinterfaceinit(const char *appname, const char *interfacefile, int bstore, const char *errlogmode, int colors, int windowscale);
 
 // Help pages in the window "help" (buttons "helpnext", "helpprev"); modes:
 // 0 first page (opens the window), 1 next, 2 previous, 3 current again.
@@ -179,8 +175,8 @@ int CVshowhelppage(const char *path, int mode, int usebstore, int hint); // 0: f
 void CVshowversion(const char *path);          // first "Version" line at field VERSION of root
 // Text entry in the field "login" of the window "login"; Enter calls done.
 using CVpromptdone = int (*)(void);
-void CVprompttext(const char *prompt, int usebstore, CVpromptdone done, int color,
-                  char *buffer);               // buffer: 81 bytes, or null for the prompt's own
+// buffer: 81 bytes, or null for the prompt's own.
+void CVprompttext(const char *prompt, int usebstore, CVpromptdone done, int color, char *buffer);
 int CVpromptkey(int x, int y, int key);        // the key hook while the prompt is open
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "runtime.h"
 
 #include "load.h"
+#include "input.h"
 
 // The default redraw hook in the form of a command.
 static int redrawall(const char *, int, int, int) {

@@ -83,6 +83,10 @@ CVevent *current_event(void);  // the backend's one current event
 
 int main_loop_running(void);   // 1 once main_loop has begun
 
+// The window, magnified by scale as CVinterfaceinit's windowscale says.
+void CVPcreatewindow(const char *title, int scale);
+int CVPnextevent(CVevent *ev);  // next event (1)
+
 // Mouse check, discarding until the first repaint, then dispatch for ever.
 // The dispatcher and the tick test come from the runtime above.
 using TickTest = int (*)(int x, int y);

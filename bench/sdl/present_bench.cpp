@@ -6,6 +6,7 @@
 
 #include "cv.h"
 #include "surface.h"
+#include "input.h"
 
 namespace {
 

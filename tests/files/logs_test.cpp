@@ -7,6 +7,7 @@
 
 #include "files_testing.h"
 #include "headless.h"
+#include "input.h"
 
 namespace {
 

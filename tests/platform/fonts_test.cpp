@@ -13,6 +13,7 @@
 #include "cv.h"
 #include "headless.h"
 #include "test_files.h"
+#include "input.h"
 
 namespace {
 

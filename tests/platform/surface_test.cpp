@@ -11,6 +11,7 @@
 #include "cv.h"
 #include "headless.h"
 #include "test_files.h"
+#include "input.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include <initializer_list>
 
 #include "cv.h"
+#include "input.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "surface.h"
 #include "fake_commands.h"
 #include "test_files.h"
+#include "input.h"
 
 #define RT_COMMANDS(X)                                                                       \
   X(0, push) X(1, drag) X(2, menu) X(3, pick) X(4, cancel) X(5, every) X(6, rep) X(7, other) \

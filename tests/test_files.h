@@ -40,6 +40,14 @@ inline TempDirs &temp_dirs() {
 
 }  // namespace test_files_detail
 
+// s as one word of a shell command, whatever it holds: a checkout may lie
+// under "Room 12's class".
+inline std::string shell_word(const std::string &s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
 // A fresh directory in the system's temporary folder (TMPDIR when set),
 // named prefix and six random characters. Ends the program when none can be
 // made: nothing after that could be trusted.

@@ -19,12 +19,12 @@ struct ProgramRun {
   std::string out;
 };
 
-// Runs the program at path (quoted: the build may lie under a path with
-// spaces), after the words of launcher when given. Never on the desktop the
+// Runs the program at path (one word, whatever the path holds), after the
+// words of launcher when given. Never on the desktop the
 // tests may run in: there a fatal start would wait in its message box.
 ProgramRun run_program(const char *path, const std::string &launcher = "") {
   ProgramRun r{-1, ""};
-  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + launcher + "'" + path + "' 2>/dev/null";
+  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + launcher + shell_word(path) + " 2>/dev/null";
   FILE *p = popen(command.c_str(), "r");
   if (!p) return r;
   char buf[512];

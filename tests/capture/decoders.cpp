@@ -91,7 +91,7 @@ Samples run_tool(const std::string &command, const std::string &output) {
 
 Samples read_with_imagemagick(const std::string &path) {
   std::string out = path + ".ppm";
-  return run_tool(std::string(CONVERT " '") + path + "' -depth 8 'ppm:" + out + "'", out);
+  return run_tool(std::string(CONVERT " ") + shell_word(path) + " -depth 8 " + shell_word("ppm:" + out), out);
 }
 
 Samples render_eps(const std::string &path, bool rgb, bool no_colorimage) {
@@ -104,8 +104,8 @@ Samples render_eps(const std::string &path, bool rgb, bool no_colorimage) {
   // its RGB one keeps them: grey is read from there.
   std::string command = std::string(GHOSTSCRIPT " -q -dBATCH -dNOPAUSE ") +
                         (no_colorimage ? "-dNOSAFER -dWRITESYSTEMDICT " : "-dSAFER ") +
-                        "-r72 -sDEVICE=ppmraw '-sOutputFile=" + out + "' -c '" + setup + "' -f '" +
-                        path + "' >/dev/null 2>&1";
+                        "-r72 -sDEVICE=ppmraw " + shell_word("-sOutputFile=" + out) + " -c " + shell_word(setup) +
+                        " -f " + shell_word(path) + " >/dev/null 2>&1";
   Samples s = run_tool(command, out);
   if (rgb || !s.error.empty()) return s;
   Samples grey = s;

@@ -64,7 +64,7 @@ cmp -s output.log "$work/output.before" || fail "the second copy changed output.
 cmp -s error.log "$work/error.before" || fail "the second copy changed error.log"
 kill -0 "$child_pid" || fail "the first copy ended"
 # From a terminal the message is read there: no box, the program just ends.
-script -qec "'$relocan'" /dev/null > "$work/terminal.out" 2>&1 < /dev/null
+script -qec "$(printf '%q' "$relocan")" /dev/null > "$work/terminal.out" 2>&1 < /dev/null
 grep -q "Relocan is already running in this folder." "$work/terminal.out" ||
   fail "from a terminal: $(cat "$work/terminal.out")"
 

@@ -23,22 +23,10 @@ struct Fatal {
 inline void throwfatal(int code) { throw Fatal{code}; }
 
 // Every fake command records its name and arguments.
-#define FAKE_COMMANDS(X) \
-  X(0, decade) X(1, doquit) X(2, get_map_pos) X(3, startup) X(4, redrawf) X(5, d1960) X(6, d1990) X(7, pick) \
-  X(8, a_command_whose_name_is_too_long)
-
-inline const char *const fakenames[] = {
-#define NAME(n, s) #s,
-    FAKE_COMMANDS(NAME)
-#undef NAME
-};
-
-inline const CVcommand faketable[] = {
-#define ENTRY(n, s) {#s, recorded_command<fakenames, n>},
-    FAKE_COMMANDS(ENTRY)
-#undef ENTRY
-};
-constexpr int NFAKE = sizeof faketable / sizeof faketable[0];
+inline constexpr const char *fakenames[] = {"decade", "doquit", "get_map_pos", "startup", "redrawf",
+                                            "d1960",  "d1990",  "pick",        "a_command_whose_name_is_too_long"};
+inline constexpr auto faketable = FAKE_TABLE(fakenames);
+constexpr int NFAKE = int(faketable.size());
 
 inline CVcommandfunc fake(const char *name) {
   for (const CVcommand &c : faketable)
@@ -53,7 +41,7 @@ class LoaderTest : public testing::Test {
   void SetUp() override {
     dir = enter_new_temp_dir("relocan-lang-");
     CVsetfatalhandler(throwfatal);
-    CVsetcommands(faketable, NFAKE);
+    CVsetcommands(faketable.data(), NFAKE);
     palettesize = 16;
   }
   void TearDown() override {

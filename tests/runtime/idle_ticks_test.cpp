@@ -145,7 +145,7 @@ Outcome session(bool skip) {
     std::filesystem::create_directory(sub);
     std::filesystem::current_path(sub);
     std::ofstream("test.cvi") << kPalette << kIdlePanel;
-    CVsetcommands(rttable, int(sizeof rttable / sizeof rttable[0]));
+    CVsetcommands(rttable.data(), int(rttable.size()));
     CVinterfaceinit("test", "test.cvi", BSTORE, "w", 16, 0);
     headless_skip_idle_ticks(skip);
     headless_on_end(next_step);

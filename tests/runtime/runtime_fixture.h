@@ -19,21 +19,9 @@
 #include "test_files.h"
 #include "input.h"
 
-#define RT_COMMANDS(X)                                                                       \
-  X(0, push) X(1, drag) X(2, menu) X(3, pick) X(4, cancel) X(5, every) X(6, rep) X(7, other) \
-  X(8, check)
-
-inline const char *const rtnames[] = {
-#define RT_NAME(n, s) #s,
-    RT_COMMANDS(RT_NAME)
-#undef RT_NAME
-};
-
-inline const CVcommand rttable[] = {
-#define RT_ENTRY(n, s) {#s, recorded_command<rtnames, n>},
-    RT_COMMANDS(RT_ENTRY)
-#undef RT_ENTRY
-};
+inline constexpr const char *rtnames[] = {"push", "drag", "menu", "pick", "cancel",
+                                           "every", "rep", "other", "check"};
+inline constexpr auto rttable = FAKE_TABLE(rtnames);
 
 // The calls of one command, in order.
 inline std::vector<Call> callsof(const std::string &command) {
@@ -65,7 +53,7 @@ class RuntimeTest : public testing::Test {
 
   void SetUp() override {
     dir = enter_new_temp_dir("relocan-rt-");
-    CVsetcommands(rttable, int(sizeof rttable / sizeof rttable[0]));
+    CVsetcommands(rttable.data(), int(rttable.size()));
     calls().clear();
   }
 

@@ -4,6 +4,8 @@
 // states with equal seats.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <utility>
 #include <vector>
@@ -14,19 +16,26 @@
 
 namespace {
 
-// A picture of 3-byte runs (count, value low, value high), one run a pixel.
+// A picture of 3-byte runs (count, value low, value high), one run a pixel,
+// read from a file as the program reads its map.
 struct HandPicture {
-  std::vector<uint16_t> rowlen;
-  std::vector<uint8_t> data;
+  std::vector<uint8_t> buffer;
   CVpicture pic{};
   explicit HandPicture(const std::vector<std::vector<uint16_t>> &rows) {
-    rowlen.push_back(0);
-    for (const auto &row : rows) {
-      for (uint16_t v : row) data.insert(data.end(), {1, uint8_t(v & 0xFF), uint8_t(v >> 8)});
-      rowlen.push_back(uint16_t(3 * row.size()));
-    }
-    pic = {0x904E5552, 3, uint16_t(rows.size()), uint16_t(rows[0].size()), rowlen.data(), data.data(),
-           long(data.size())};
+    auto u16 = [](std::vector<uint8_t> &b, size_t v) { b.insert(b.end(), {uint8_t(v & 0xFF), uint8_t(v >> 8)}); };
+    std::vector<uint8_t> file = {'R', 'U', 'N', 0x90};
+    u16(file, rows.size());
+    u16(file, rows[0].size());
+    u16(file, 0);
+    for (const auto &row : rows) u16(file, 3 * row.size());
+    for (const auto &row : rows)
+      for (uint16_t v : row) file.insert(file.end(), {1, uint8_t(v & 0xFF), uint8_t(v >> 8)});
+    FILE *f = std::tmpfile();
+    buffer.resize(file.size() - 8);
+    if (!f || std::fwrite(file.data(), 1, file.size(), f) != file.size() ||
+        !CVreadpicture(f, &pic, buffer.data()))
+      std::abort();
+    std::fclose(f);
   }
 };
 

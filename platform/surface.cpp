@@ -168,7 +168,8 @@ void CVPsetpalette(const uint8_t *rgb, int n) {
 
 // Steps along the major axis from the first point; the end point is left out.
 // Only the steps that can reach the clip are visited, so far-off coordinates
-// cost nothing.
+// cost nothing. A straight line is one fill; a slanted one keeps its minor
+// coordinate as a quotient and remainder, exact as the division it stands for.
 void CVPline(int x1, int y1, int x2, int y2) {
   int64_t dx = int64_t(x2) - x1, dy = int64_t(y2) - y1;
   int64_t steps = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
@@ -183,15 +184,36 @@ void CVPline(int x1, int y1, int x2, int y2) {
   int64_t ib = dir > 0 ? hi - start : start - lo;
   ia = std::max<int64_t>(ia, 0);
   ib = std::min<int64_t>(ib, steps - 1);
+  if (ia > ib) return;
   int64_t minor = xmajor ? dy : dx;
+  if (minor == 0) {
+    int64_t a = std::min(start + dir * ia, start + dir * ib) - r;
+    int64_t b = std::max(start + dir * ia, start + dir * ib) + 1 + r;
+    if (xmajor)
+      fill_area(a, int64_t(y1) - r, b, int64_t(y1) + 1 + r);
+    else
+      fill_area(int64_t(x1) - r, a, int64_t(x1) + 1 + r, b);
+    return;
+  }
+  // m = floor((2 i minor + steps) / (2 steps)), and what that leaves over.
+  const int64_t d = 2 * steps;
+  int64_t m = floordiv(2 * __int128(ia) * minor + steps, d);
+  int64_t rest = int64_t(2 * __int128(ia) * minor + steps - __int128(m) * d);
   for (int64_t i = ia; i <= ib; i++) {
-    int64_t m = floordiv(2 * __int128(i) * minor + steps, 2 * steps);
     int64_t px = xmajor ? x1 + dir * i : x1 + m;
     int64_t py = xmajor ? y1 + m : y1 + dir * i;
     if (r)
       fill_area(px - 1, py - 1, px + 2, py + 2);
     else
       plot(px, py);
+    rest += 2 * minor;  // |2 minor| <= d: one step of m at most
+    if (rest >= d) {
+      rest -= d;
+      m++;
+    } else if (rest < 0) {
+      rest += d;
+      m--;
+    }
   }
 }
 

@@ -1,8 +1,6 @@
 // tables.cpp — the interface object tables, the settings, and lookup by name.
 #include "cv.h"
 
-#include <cctype>
-
 CVwindow *Win = nullptr;
 int nWin = 0;
 CVpopup *Popups = nullptr;
@@ -47,10 +45,16 @@ static struct {
   int count;
 } commands;
 
+// Names are looked up on every draw: the letters are folded here, as the
+// program's "C" locale folds them, without a library call a character.
+static inline int fold(char c) {
+  int u = static_cast<unsigned char>(c);
+  return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+}
+
 int CVstrcmpi(const char *a, const char *b) {
   for (;; a++, b++) {
-    int ca = std::tolower(static_cast<unsigned char>(*a));
-    int cb = std::tolower(static_cast<unsigned char>(*b));
+    int ca = fold(*a), cb = fold(*b);
     if (ca != cb || ca == 0) return ca - cb;
   }
 }

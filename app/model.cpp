@@ -41,6 +41,41 @@ void sift_down(HeapEntry *heap, int a, int size) {
   }
 }
 
+// Every flow of the table, from i to j, one after the other, each sum held
+// within 32 bits. Where no record can reach a limit on the way (its
+// population and all its flows together stay inside them) the order cannot
+// matter, and the flows are added up first.
+void move_migrants(StateRecord *records, const double *scale) {
+  static int32_t flow[NUM_STATES][NUM_STATES];
+  int64_t in[NUM_STATES] = {}, out[NUM_STATES] = {}, reach[NUM_STATES] = {};
+  for (int i = 0; i < NUM_STATES; i++)
+    for (int j = 0; j < NUM_STATES; j++) {
+      int32_t m = saturate(migration_table[i][j] * scale[i] * 10.0);
+      flow[i][j] = m;
+      int64_t size = m < 0 ? -int64_t(m) : m;
+      in[j] += m;
+      out[i] += m;
+      reach[i] += size;
+      reach[j] += size;
+    }
+  bool within = true;
+  for (int r = 0; r < NUM_STATES; r++) {
+    int64_t pop = records[r].cur_pop;
+    within = within && (pop < 0 ? -pop : pop) + reach[r] <= INT32_MAX;
+  }
+  if (within) {
+    for (int r = 0; r < NUM_STATES; r++)
+      records[r].cur_pop = static_cast<int32_t>(records[r].cur_pop + in[r] - out[r]);
+    return;
+  }
+  for (int i = 0; i < NUM_STATES; i++)
+    for (int j = 0; j < NUM_STATES; j++) {
+      int32_t m = flow[i][j];
+      records[j].cur_pop = add_saturated(records[j].cur_pop, m);
+      records[i].cur_pop = add_saturated(records[i].cur_pop, -static_cast<int64_t>(m));
+    }
+}
+
 void project_step(StateRecord *records) {
   double scale[NUM_STATES];
   for (int i = 0; i < NUM_STATES; i++) {
@@ -61,13 +96,7 @@ void project_step(StateRecord *records) {
     }
     s.cur_pop = add_saturated(s.cur_pop, static_cast<int64_t>(s.net_immigration) * 10);
   }
-  for (int i = 0; i < NUM_STATES; i++) {
-    for (int j = 0; j < NUM_STATES; j++) {
-      int32_t m = saturate(migration_table[i][j] * scale[i] * 10.0);
-      records[j].cur_pop = add_saturated(records[j].cur_pop, m);
-      records[i].cur_pop = add_saturated(records[i].cur_pop, -static_cast<int64_t>(m));
-    }
-  }
+  move_migrants(records, scale);
   for (int i = 0; i < NUM_STATES; i++)
     if (records[i].cur_pop < 1) records[i].cur_pop = 1;
 }

@@ -27,7 +27,7 @@ inline void BM_SurfaceCopy(benchmark::State &st) {
 
 // A new file of n bytes written in one piece, closed and removed again: what
 // a capture of that size costs the system at the least.
-inline bool plain_write(const char *path, const std::vector<char> &bytes) {
+inline bool plain_write(const char *path, const std::string &bytes) {
   FILE *f = std::fopen(path, "wb");
   if (!f) return false;
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();

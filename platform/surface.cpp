@@ -294,9 +294,20 @@ uint8_t *CVPreadrow(int y, uint8_t *buffer) {
     return buffer;
   }
   const uint8_t *row = surface.pixels + y * SURFACE_W;
-  uint8_t top = 0;
-  for (int x = 0; x < SURFACE_W; x++) top = std::max(top, row[x]);
-  if (top < surface.palettesize) {  // the usual case: nothing to map
+  // The usual case, nothing to map: all the row's bits together are below
+  // the palette's size (so is every byte).
+  using Block = uint64_t __attribute__((vector_size(16)));
+  Block all = {};
+  for (int x = 0; x < SURFACE_W; x += sizeof(Block)) {
+    Block b;
+    std::memcpy(&b, row + x, sizeof b);
+    all |= b;
+  }
+  uint64_t bits = all[0] | all[1];
+  bits |= bits >> 32;
+  bits |= bits >> 16;
+  bits |= bits >> 8;
+  if ((bits & 0xFF) < uint64_t(surface.palettesize)) {
     std::memcpy(buffer, row, SURFACE_W);
     return buffer;
   }

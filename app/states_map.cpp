@@ -60,26 +60,32 @@ uint8_t pixel(const uint16_t *cur, const uint16_t *prev, int k, uint8_t border, 
 }
 
 // The rule above for eight pixels at once. Most eight continue the code on
-// their left, so keep its colour, and match the row above, so have no border. Bytes are laid out little-endian, lane 0
-// lowest.
+// their left and match the row above: their colour is that of the pixel on
+// their left, and they hold no border. Bytes are laid out little-endian,
+// lane 0 lowest.
 void paint_row(const uint16_t *cur, const uint16_t *prev, int w, uint8_t border,
                const uint8_t *colours, uint8_t *line) {
   line[0] = pixel(cur, prev, 0, border, colours);
   uint64_t colour = splat_byte(line[0]);  // of the pixel left of the eight
+  const uint16_t *above_row = prev ? prev : cur;  // row 0: as if the row above matched
   int k = 1;
   for (; k + LANES <= w; k += LANES) {
-    Codes v = load(cur + k), left = load(cur + k - 1);
-    Mask same = v == left;
+    Codes v = load(cur + k), left = load(cur + k - 1), above = load(above_row + k);
+    Mask same = v == left, differ = (v != above) | ~same;
     uint64_t out = colour;
-    if (halves_and(same) != ~uint64_t(0)) {
-      out = 0;
-      for (int i = 0; i < LANES; i++) out |= uint64_t(colour_of(colours, cur[k + i])) << (8 * i);
-      colour = splat_byte(uint8_t(out >> 56));
-    }
-    if (prev) {
-      Codes above = load(prev + k);
-      Mask differ = (v != above) | ~same;
-      if (halves_or(differ)) {
+    if (halves_or(differ)) {
+      // A run boundary brings at most the code on the left and the last one.
+      Mask is_last = v == splat(cur[k + LANES - 1]), is_left = v == splat(cur[k - 1]);
+      uint64_t last_colour = splat_byte(colour_of(colours, cur[k + LANES - 1]));
+      if (halves_and(is_last | is_left) == ~uint64_t(0)) {
+        uint64_t pick = bytes_of(is_last);
+        out = (last_colour & pick) | (colour & ~pick);
+      } else {
+        out = 0;
+        for (int i = 0; i < LANES; i++) out |= uint64_t(colour_of(colours, cur[k + i])) << (8 * i);
+      }
+      colour = last_colour;
+      if (prev) {
         uint64_t edge = bytes_of(states(v) & (states(above) | states(left)) & differ);
         out = (out & ~edge) | (splat_byte(border) & edge);
       }

@@ -56,8 +56,32 @@ void fill_area(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   x1 = std::min<int64_t>(x1, c.x1);
   y1 = std::min<int64_t>(y1, c.y1);
   if (x0 >= x1 || y0 >= y1) return;
-  for (int64_t y = y0; y < y1; y++)
-    std::memset(surface.pixels + y * SURFACE_W + x0, surface.color, size_t(x1 - x0));
+  const size_t n = size_t(x1 - x0);
+  const uint8_t ink = uint8_t(surface.color);
+  uint8_t *p = surface.pixels + y0 * SURFACE_W + x0;
+  if (n == SURFACE_W) {  // whole rows lie one after another
+    std::memset(p, ink, n * size_t(y1 - y0));
+  } else if (n >= 16) {
+    for (int64_t y = y0; y < y1; y++, p += SURFACE_W) std::memset(p, ink, n);
+  } else {
+    // Narrow spans (a frame's side, a vertical line) with a store or two,
+    // not a call a row.
+    const uint64_t wide = ink * 0x0101010101010101ull;
+    const uint32_t word = uint32_t(wide);
+    for (int64_t y = y0; y < y1; y++, p += SURFACE_W) {
+      if (n >= 8) {
+        std::memcpy(p, &wide, 8);
+        std::memcpy(p + n - 8, &wide, 8);
+      } else if (n >= 4) {
+        std::memcpy(p, &word, 4);
+        std::memcpy(p + n - 4, &word, 4);
+      } else {
+        p[0] = ink;
+        p[n / 2] = ink;
+        p[n - 1] = ink;
+      }
+    }
+  }
   grow_dirty(int(x0), int(y0), int(x1), int(y1));
 }
 

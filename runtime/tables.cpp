@@ -61,10 +61,11 @@ int CVstrcmpi(const char *a, const char *b) {
 
 int getname(const void *table, size_t recsize, int n, const char *name, const char *kind) {
   const char *rec = static_cast<const char *>(table);
+  const int first = fold(*name);
   for (int i = 0; i < n; i++) {
-    // Every record begins with its name pointer.
+    // Every record begins with its name pointer; most differ at once.
     const char *recname = *reinterpret_cast<const char *const *>(rec + i * recsize);
-    if (recname && CVstrcmpi(recname, name) == 0) return i;
+    if (recname && fold(*recname) == first && CVstrcmpi(recname, name) == 0) return i;
   }
   if (kind) CVerror(-1, "getname: Couldn't find |%s| named |%s|\n", kind, name);
   return -1;

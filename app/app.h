@@ -53,6 +53,7 @@ extern int graphfileformat;
 extern int windowscale;                 // "windowscale=": 0 automatic, 1 .. 4 that factor
 extern bool windowscale_refused;        // its value was missing or not 0 .. 4
 extern std::string windowscale_word;    // the value as read ("" when missing)
+extern std::string graphfileformat_word; // "graphfileformat=" as read ("" when unset)
 
 void read_configuration_file(void);  // relocan.rcf into the settings (fatal on failure)
 void read_configuration(void);       // the above, then CVinterfaceinit
@@ -68,9 +69,22 @@ extern uint8_t (*state_color_lookup)(const char *name);
 
 void load_states_map(void);
 void load_state_names(void);
-void load_state_data(void);
-void load_growth_rates(void);
-void load_migrations(void);
+void load_state_data(void);      // these three load into the records and
+void load_growth_rates(void);    // the table; a file that cannot be read
+void load_migrations(void);      // ends the program
+
+// One decade's data as the loaders fill them, for a load that must not
+// touch the loaded decade until it has read whole.
+struct DecadeSet {
+  StateRecord states[NUM_STATES];
+  MigrationTable migration;
+  int32_t national_immigration;
+};
+// Reads decade `year` into set, which must start as a copy of the records
+// (names, codes and colours are not in a decade's files). "" when every file
+// read; else the path of the one that failed, its messages in error.log
+// (code 0, the program goes on). Nothing else is changed.
+std::string read_decade_into(DecadeSet &set, int year);
 
 // ---------------------------------------------------------------------------
 // Model
@@ -82,6 +96,21 @@ inline int32_t clamp_int32(int64_t v) {
 }
 void project_population(StateRecord *records, int span);
 void apportion_seats(StateRecord *records);
+
+// No flow of the migration table and no national immigration total is
+// raised past this, in hundreds of persons: shown in persons it keeps to
+// nine digits, and ten times it (what a step of the model adds) at the
+// largest scale six decades of the top growth give (1.05^60, about 18.7)
+// stays inside int32.
+constexpr int32_t COUNT_LIMIT = 9999999;
+
+// How far a state's net migration may still fall before it takes away half
+// its base population: the base is held in tens of persons and the
+// migration in hundreds, so half the base is base_pop / 20 in the
+// migration's unit.
+inline int32_t migration_room(int r) {
+  return clamp_int32(int64_t(states[r].base_pop / 20) + states[r].net_migration);
+}
 
 // ---------------------------------------------------------------------------
 // Start-up, command table and selections
@@ -112,7 +141,19 @@ int relocan_main(void *instance, void *previnstance, const char *cmdline, int sh
 // is said on standard output).
 int enter_working_folder(const std::string &exe);
 std::string own_executable(void);  // this program's path, "" when unknown
-void load_decade(void);
+// Before the logs are opened: 1 when this program now holds the working
+// folder's lock (or the folder cannot hold one), 0 when another program
+// holds it.
+int lock_working_folder(void);
+// A start-up that cannot go on: text on standard output (and in a message
+// box where nobody reads that), then the end with status -1.
+[[noreturn]] void refuse_start(const char *text, long delay_ms);
+void load_decade(void);             // data_year's decade; a file that cannot be read is fatal
+// The Decade menu's load: the decade `year` read into a scratch set, which
+// becomes the loaded decade (data_year and projection_year `year`, no
+// selections) only when every file read. 0 when one failed: the alert
+// sounds, error.log and the hint lines name the file, and nothing changed.
+int switch_decade(int year);
 
 // ---------------------------------------------------------------------------
 // State editor ("edit_state"): the selected state's figures and its steps
@@ -147,6 +188,12 @@ void show_move_dest(void);
 void show_move_amount(void);
 void update_move_buttons(void);
 void move_picked(void);            // the move source or destination was picked
+void move_flows_changed(void);     // an editor step changed flows: amount and arrows again
+// While From state or To state waits for a click on the map, the hint lines
+// say what to click; the hints shown before come back after the pick.
+void end_pick_wait(void);          // the pick was made, or the wait dropped
+void show_view_hint(int group);    // the view's hints: now, or after the awaited pick
+void resume_pick_hint(void);       // the waiting hint again, if a pick is awaited
 void refresh_move_window(void);
 
 // Migration views ("mig_table", "mig_map") of the selected state.
@@ -163,6 +210,8 @@ int login_done(void);              // a name was entered
 int login_complete(void);          // Enter in the login prompt
 
 int quit_window_open(void);        // the Quit window asks
+int close_box_quit(const char *, int, int, int);  // the close box: the Quit window
+int terminate_quit(const char *, int, int, int);  // SIGTERM, SIGINT: quit as Quit does
 
 // Map view: the seat map or the grid of states by seats in "mapwin", and the
 // state under the pointer in "point_state".
@@ -191,11 +240,15 @@ int grid_hit(int x, int y);        // record under a point of the grid, or NO_RE
 void fill_field(const char *field);
 void write_field_text(const char *field, const char *text);
 void show_field(const char *window, const char *field, const char *back, const char *text);
-// A count held in hundreds, as shown: the value with "0" after it, or "0".
+// Every figure of people is shown in persons, each kind through its one
+// writer: count_text for migration and immigration (held in hundreds: the
+// value with "00" after it, or "0"), population_text for populations (held
+// in tens: the value with "0" after it).
 struct CountText {
   char text[24];
 };
 CountText count_text(long value);
+CountText population_text(long value);
 
 // Help pages opened from the Help menu.
 int help_window_open(void);
@@ -233,6 +286,9 @@ APP_COMMAND(cmd_d1960);
 APP_COMMAND(cmd_d1970);
 APP_COMMAND(cmd_d1980);
 APP_COMMAND(cmd_d1990);
+APP_COMMAND(cmd_d2000);
+APP_COMMAND(cmd_d2010);
+APP_COMMAND(cmd_d2020);
 APP_COMMAND(cmd_inc_nat_imm);
 APP_COMMAND(cmd_dec_nat_imm);
 APP_COMMAND(cmd_helpprev);

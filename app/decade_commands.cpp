@@ -1,14 +1,12 @@
 // decade_commands.cpp — the Decade menu: reload a census decade, always,
-// also the one already loaded (every edit is dropped).
+// also the one already loaded (every edit is dropped). A decade that cannot
+// be read changes nothing; the activity log records only the decades read.
 #include "app.h"
 
 namespace {
 
 int read_decade(int year) {
-  data_year = year;
-  projection_year = year;
-  CVwriteoutputlog("User is reading %d data.\n", year);
-  load_decade();
+  if (switch_decade(year)) CVwriteoutputlog("User is reading %d data.\n", year);
   return 1;
 }
 
@@ -18,3 +16,6 @@ APP_COMMAND(cmd_d1960) { (void)name, (void)x, (void)y, (void)code; return read_d
 APP_COMMAND(cmd_d1970) { (void)name, (void)x, (void)y, (void)code; return read_decade(1970); }
 APP_COMMAND(cmd_d1980) { (void)name, (void)x, (void)y, (void)code; return read_decade(1980); }
 APP_COMMAND(cmd_d1990) { (void)name, (void)x, (void)y, (void)code; return read_decade(1990); }
+APP_COMMAND(cmd_d2000) { (void)name, (void)x, (void)y, (void)code; return read_decade(2000); }
+APP_COMMAND(cmd_d2010) { (void)name, (void)x, (void)y, (void)code; return read_decade(2010); }
+APP_COMMAND(cmd_d2020) { (void)name, (void)x, (void)y, (void)code; return read_decade(2020); }

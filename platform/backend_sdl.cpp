@@ -7,10 +7,14 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <string>
 #include <thread>
 
 #include "backend_sdl.h"
@@ -26,6 +30,7 @@ enum { TICK_MS = 10 };
 struct Sdl {
   bool video;             // SDL's video subsystem is up
   SDL_Window *window;
+  std::string title;      // the window's, for a message box
   int scalerequest;       // windowscale: 0 the largest that fits, else the factor
   int scale;              // magnification in use
   SDL_Surface *indexed;   // what is blitted: the surface's bytes, or their magnified copy
@@ -42,7 +47,7 @@ struct Sdl {
   XErrorHandler xerror;   // the handler before ours
 };
 
-Sdl sdl = {false, nullptr, 0, 1, nullptr, ~0u, {}, 0, ~0u, false, false, 0, 0, {}, false, nullptr};
+Sdl sdl = {false, nullptr, {}, 0, 1, nullptr, ~0u, {}, 0, ~0u, false, false, 0, 0, {}, false, nullptr};
 
 // SDL wakes its own wait with a message sent to the window over a second
 // connection. One still in flight when the window is destroyed fails, and
@@ -92,7 +97,7 @@ void magnify(const SurfaceRect &r) {
   const size_t pitch = size_t(sdl.indexed->pitch), n = size_t(r.x1 - r.x0) * k;
   for (int y = r.y0; y < r.y1; y++) {
     uint8_t *row = dst + size_t(y) * k * pitch + size_t(r.x0) * k;
-    const uint8_t *in = src + y * SURFACE_W;
+    const uint8_t *in = src + size_t(y) * SURFACE_W;
     for (int x = r.x0; x < r.x1; x++)
       for (int i = 0; i < k; i++) row[size_t(x - r.x0) * k + i] = in[x];
     for (int i = 1; i < k; i++) std::memcpy(row + i * pitch, row, n);
@@ -108,7 +113,7 @@ void show_rows(const SurfaceRect &r, SDL_Surface *screen) {
   const size_t pitch = size_t(screen->pitch), n = size_t(r.x1 - r.x0) * k * sizeof(Uint32);
   for (int y = r.y0; y < r.y1; y++) {
     uint8_t *first = dst + size_t(y) * k * pitch + size_t(r.x0) * k * sizeof(Uint32);
-    window_row(src + y * SURFACE_W + r.x0, r.x1 - r.x0, sdl.shown, k, reinterpret_cast<uint32_t *>(first));
+    window_row(src + size_t(y) * SURFACE_W + r.x0, r.x1 - r.x0, sdl.shown, k, reinterpret_cast<uint32_t *>(first));
     for (int i = 1; i < k; i++) std::memcpy(first + i * pitch, first, n);
   }
 }
@@ -171,8 +176,8 @@ InputRecord translate(const SDL_Event &e) {
   InputRecord in{};
   in.kind = INPUT_OTHER;
   switch (e.type) {
-    case SDL_QUIT:
-      in.kind = INPUT_CLOSE;
+    case SDL_QUIT:  // SIGTERM, SIGINT or the session ending: the close box sends none
+      in.kind = INPUT_TERMINATE;
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) in.kind = INPUT_CLOSE;
@@ -226,6 +231,9 @@ void CVPcreatewindow(const char *title, void *, void *, int) {
   // A real display or none: without one SDL would fall back to drawing
   // nowhere and the program would run unseen. SDL_VIDEODRIVER still wins.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  // SDL turns SIGTERM and SIGINT into a quit event, which wakes its wait; the
+  // close box must not send one too, since it only asks whether to quit.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // Before SDL starts, so that SDL's own handler passes errors on to ours.
   if (!sdl.xerror) sdl.xerror = XSetErrorHandler(on_x_error);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) CVerror(-1, "Can't open the display: %s\n", SDL_GetError());
@@ -236,7 +244,18 @@ void CVPcreatewindow(const char *title, void *, void *, int) {
   // from the usable area; the frame is only known once the window is shown.
   SDL_Rect usable = {0, 0, desktop.w, desktop.h};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, desktop.w, desktop.h};
+  // A factor asked for is kept unless its window cannot fit the usable
+  // desktop (when that is known): part of it would lie off the screen.
+  bool known = usable.w > 0 && usable.h > 0;
+  auto shrink_request = [&](int framew, int frameh) {
+    int fit = fitting_scale(usable.w, usable.h, framew, frameh);
+    if (!known || sdl.scale <= fit) return false;
+    sdl.scale = fit;
+    return true;
+  };
   sdl.scale = sdl.scalerequest ? sdl.scalerequest : fitting_scale(usable.w, usable.h, 0, 0);
+  if (sdl.scalerequest) shrink_request(0, 0);
+  sdl.title = title ? title : "";
   sdl.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                               SURFACE_W * sdl.scale, SURFACE_H * sdl.scale, SDL_WINDOW_HIDDEN);
   if (!sdl.window) CVerror(-1, "Can't create the window: %s\n", SDL_GetError());
@@ -249,7 +268,12 @@ void CVPcreatewindow(const char *title, void *, void *, int) {
       sdl.scale = fit;
       SDL_SetWindowSize(sdl.window, SURFACE_W * fit, SURFACE_H * fit);
     }
+  } else if (shrink_request(left + right, top + bottom)) {
+    SDL_SetWindowSize(sdl.window, SURFACE_W * sdl.scale, SURFACE_H * sdl.scale);
   }
+  if (sdl.scalerequest && sdl.scale != sdl.scalerequest)
+    CVerror(0, "windowscale %d does not fit the usable desktop of %d x %d: using %d.\n", sdl.scalerequest,
+            usable.w, usable.h, sdl.scale);
   if (desktop.w > 0) {
     // SDL places the inside; the frame is measured and centred with it.
     WindowPlacement p = centre_window(desktop.w, desktop.h, left + right, top + bottom, sdl.scale);
@@ -301,7 +325,7 @@ int CVPnextevent(CVevent *ev) {
         continue;
       }
     }
-    if (!map_input(in, cur)) CVquit(nullptr);
+    if (!map_input(in, cur)) end_request(in.kind, cur);
     break;
   }
   *ev = *cur;
@@ -321,6 +345,15 @@ void CVPclose(void) {
   if (sdl.video) SDL_Quit();
   sdl.video = false;
   sdl.closing = false;
+}
+
+// Started from a desktop menu, nobody reads standard output: the message
+// must be seen before the program disappears. SDL opens its own connection
+// for the box, also after the window is gone or before it was made.
+void CVPshowfatal(const char *text) {
+  if (main_loop_running() || text == nullptr || isatty(STDOUT_FILENO)) return;
+  const char *title = !sdl.title.empty() ? sdl.title.c_str() : program_invocation_short_name;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
 }
 
 void CVPbeep(void) {

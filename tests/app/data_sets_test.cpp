@@ -47,17 +47,19 @@ void cut_before_last(const std::string &file, const std::string &piece) {
 
 const std::string no_integer = "Unexpected error in CVrdinteger\n";
 
-// All four decades' files side by side, each with figures of its own: a
+// All seven decades' files side by side, each with figures of its own: a
 // decade reads its own, and its migration table from the file named here.
 TEST(DataSets, EachDecadeReadsTheFilesOfItsYear) {
   const struct {
     int year;
     const char *mig;
-  } cases[] = {{1960, "ST_MIG56.DAT"}, {1970, "ST_MIG67.DAT"}, {1980, "ST_MIG78.DAT"}, {1990, "ST_MIG89.DAT"}};
+  } cases[] = {{1960, "ST_MIG56.DAT"}, {1970, "ST_MIG67.DAT"}, {1980, "ST_MIG78.DAT"}, {1990, "ST_MIG89.DAT"},
+               {2000, "ST_MIG910.DAT"}, {2010, "ST_MIG1011.DAT"}, {2020, "ST_MIG1112.DAT"}};
+  constexpr int DECADES = 7;
   enter_new_temp_dir("relocan-app-");
   FixtureData fx;
-  fx.imm[0] = {100, 200, 300, 400};  // persons: 1 to 4 hundreds by decade
-  for (int d = 0; d < 4; d++) {
+  fx.imm[0] = {100, 200, 300, 400, 500, 600, 700};  // persons: 1 to 7 hundreds by decade
+  for (int d = 0; d < DECADES; d++) {
     fx.pops[0] = 1000 + d;        // hundreds
     fx.rates[0] = d;              // per thousand a year
     fx.mig[0][1] = 100 * (d + 1); // persons
@@ -69,7 +71,7 @@ TEST(DataSets, EachDecadeReadsTheFilesOfItsYear) {
     data_year = projection_year = year;
     load_decade();
   };
-  for (int d = 0; d < 4; d++) {
+  for (int d = 0; d < DECADES; d++) {
     SCOPED_TRACE(cases[d].year);
     load_year(cases[d].year);
     EXPECT_EQ(states[0].base_pop, 10000 + 10 * d);
@@ -79,13 +81,13 @@ TEST(DataSets, EachDecadeReadsTheFilesOfItsYear) {
     EXPECT_EQ(states[50].seats, 0);
   }
   // Without that one file the decade cannot load; the next one still does.
-  for (int d = 0; d < 4; d++) {
+  for (int d = 0; d < DECADES; d++) {
     SCOPED_TRACE(cases[d].year);
     ASSERT_EQ(remove(cases[d].mig), 0);
     EXPECT_EXIT(load_year(cases[d].year), testing::ExitedWithCode(255), "");
     EXPECT_EQ(read_text("error.log"),
-              error_log_banner + "Unable to open migration database for year: " + std::to_string(cases[d].year));
-    if (d < 3) {
+              error_log_banner + "Unable to open migration database for year: " + std::to_string(cases[d].year) + "\n");
+    if (d < DECADES - 1) {
       load_year(cases[d + 1].year);
       EXPECT_EQ(migration_table[0][1], d + 2);
     }
@@ -184,6 +186,8 @@ TEST(Configuration, DefaultsAndValues) {
       {"GRAPHFILEFORMAT= GIF_16\n", true, 1980, 0, 0},
       {"graphfileformat= JPEG\n", true, 1980, 0, 0},
       {"getname= TRUE\nunknown= 7 8\n", true, 1980, 0, 1},
+      // A value of 80 characters is whole, under any key: the keys after it count.
+      {"unknown= " + std::string(80, 'x') + "\ngetname= true\n", true, 1980, 0, 1},
       {"getname= yes\n", true, 1980, 0, 0},
   };
   for (const Case &c : cases) {
@@ -241,6 +245,28 @@ const Failure failures[] = {
      "Database identification tag was not |AP_config|\nError while reading configuration file.\n"},
     {"configuration_value_missing", [](FixtureData &fx) { fx.rcf_extra = "datapath="; }, nullptr,
      "Error while reading configuration file.\n"},
+    // A value over 80 characters is fatal under any key, and the key named:
+    // under one the program does not know, the reading stopped there
+    // silently, dropping every key after it.
+    {"configuration_overlong_unknown_key",
+     [](FixtureData &fx) { fx.rcf_extra = "notakey= " + std::string(81, 'x') + "\ngetname= true\n"; }, nullptr,
+     "String exceded maximum size in rd_stringhelp\nThe value of |notakey=| in relocan.rcf is longer than 80 "
+     "characters.\nError while reading configuration file.\n"},
+    {"configuration_overlong_word_key", [](FixtureData &fx) { fx.rcf_extra = "datapath= " + std::string(81, 'x'); },
+     nullptr,
+     "String exceded maximum size in rd_stringhelp\nThe value of |datapath=| in relocan.rcf is longer than 80 "
+     "characters.\nError while reading configuration file.\n"},
+    {"configuration_overlong_boolean", [](FixtureData &fx) { fx.rcf_extra = "getname= " + std::string(90, 't'); },
+     nullptr,
+     "String exceded maximum size in rd_stringhelp\nThe value of |getname=| in relocan.rcf is longer than 80 "
+     "characters.\nError while reading configuration file.\n"},
+    {"configuration_overlong_windowscale",
+     [](FixtureData &fx) { fx.rcf_extra = "windowscale= " + std::string(81, '2'); }, nullptr,
+     "String exceded maximum size in rd_stringhelp\nThe value of |windowscale=| in relocan.rcf is longer than 80 "
+     "characters.\nError while reading configuration file.\n"},
+    // Not a number: it used to read as year 0, with no file of that year.
+    {"configuration_defaultyear_word", [](FixtureData &fx) { fx.rcf_extra = "defaultyear= abc\n"; }, nullptr,
+     "defaultyear= |abc| is not a decade\n"},
     {"no_names", nullptr, [] { remove("NAMES.DAT"); }, "Unable to open state names file.\n"},
     // Without its key the name is the data directory itself.
     {"no_names_key", nullptr, [] { edit("relocan.rcf", "statenames= NAMES.DAT\n", ""); },
@@ -263,25 +289,29 @@ const Failure failures[] = {
      "Error while reading state growth rates.\n"},
     {"growth_no_keyword", nullptr, [] { write_text("80GRO.DAT", "database= 80GrowthRates\n"); },
      "Error while reading state growth rates.\n"},
-    {"no_migration", nullptr, [] { remove("ST_MIG78.DAT"); }, "Unable to open migration database for year: 1980"},
+    {"no_migration", nullptr, [] { remove("ST_MIG78.DAT"); }, "Unable to open migration database for year: 1980\n"},
     {"checksum", nullptr,
      [] {
        FixtureData fx;
        write_text("ST_MIG78.DAT", fx.migration_text(1980, fx.checksum() + 1));
      },
-     "Checksums don't match in 1980 migration database.\nError while reading migrations for year: 1980"},
+     "Checksums don't match in 1980 migration database.\nError while reading migrations for year: 1980\n"},
     {"endformat", nullptr, [] { edit("ST_MIG78.DAT", "endformat", "endfrmat"); },
-     "endformat expected in 1980 migration database.\n|endfrmat|\nError while reading migrations for year: 1980"},
+     "endformat expected in 1980 migration database.\n|endfrmat|\nError while reading migrations for year: 1980\n"},
     {"migration_format_words", nullptr, [] { edit("ST_MIG78.DAT", "fipscode tamrof", "fipscode codes tamrof"); },
-     "Bad # of format words in migration database:2\nError while reading migrations for year: 1980"},
+     "Bad # of format words in migration database:2\nError while reading migrations for year: 1980\n"},
     {"migration_unknown", nullptr, [] { edit("ST_MIG78.DAT", "checksum=", "total="); },
-     "Unknown error in 1980 migration database.\nError while reading migrations for year: 1980"},
+     "Unknown error in 1980 migration database.\nError while reading migrations for year: 1980\n"},
     {"migration_format_eof", nullptr, [] { write_text("ST_MIG78.DAT", "database= ST_MIG80\nformat= fipscode"); },
      "Unexepected EOF while reading format keywords\nCan't read format in migration database.\n|format=|\n"
-     "Error while reading migrations for year: 1980"},
+     "Error while reading migrations for year: 1980\n"},
     {"no_immigration", nullptr, [] { remove("IMMIG.DAT"); }, "Unable to open immigration database.\n"},
+    // A format of three decades over entries of four: the second entry's
+    // code is the first one's last figure.
     {"immigration_count", nullptr, [] { edit("IMMIG.DAT", "i80 i90", "i80"); },
-     "Error while reading immigrations.\n"},
+     "Entry 2 of immigration database does not hold a new state's code (0).\nError while reading immigrations.\n"},
+    {"immigration_code_twice", nullptr, [] { edit("IMMIG.DAT", "\n3 0", "\n2 0"); },
+     "Entry 3 of immigration database does not hold a new state's code (2).\nError while reading immigrations.\n"},
     // Files that end early or hold other text where a number belongs. Header
     // lines before the first entry: names 3, state data, growth and
     // immigration 2, migration 5 (its fipscode block comes first).
@@ -302,11 +332,11 @@ const Failure failures[] = {
     {"growth_last_rate_missing", nullptr, [] { cut_before_last("80GRO.DAT", "99\n"); },
      "Unexpected EOF in CVrdreal\nError while reading state growth rates.\n"},
     {"migration_codes_cut", nullptr, [] { keep_lines("ST_MIG78.DAT", 2); },
-     no_integer + "Error while reading migrations for year: 1980"},
+     no_integer + "Error while reading migrations for year: 1980\n"},
     {"migration_table_after_10_rows", nullptr, [] { keep_lines("ST_MIG78.DAT", 5 + 10); },
-     no_integer + "Error while reading migrations for year: 1980"},
+     no_integer + "Error while reading migrations for year: 1980\n"},
     {"migration_checksum_missing", nullptr, [] { cut_before_last("ST_MIG78.DAT", "0\n"); },
-     no_integer + "Error while reading migrations for year: 1980"},
+     no_integer + "Error while reading migrations for year: 1980\n"},
     {"immigration_after_10", nullptr, [] { keep_lines("IMMIG.DAT", 2 + 10); },
      no_integer + "Error while reading immigrations.\n"},
     {"immigration_not_a_number", nullptr, [] { edit("IMMIG.DAT", "\n3 0", "\n3 none"); },

@@ -13,11 +13,11 @@ void queue_press(const char *window, const char *button);  // a click in its mid
 Step press(const char *window, const char *button);
 void queue_pick(int record);  // a click inside the state on the map
 Step pick(int record);
-Step choose_decade(int row);  // 0 is 1960 ... 3 is 1990
+Step choose_decade(int row);  // 0 is 1960 ... 6 is 2020
 int record_named(const char *name);
 
-// A count held in hundreds as the screen shows it: 0 as "0", any other
-// value followed by a "0".
+// A count held in hundreds as the screen shows it, in persons: 0 as "0",
+// any other value followed by "00".
 std::string count_shown(long value);
 // Tens of persons as shown: the value followed by a "0".
 std::string population_shown(long value);

@@ -145,17 +145,16 @@ void make_texts(PixelText &t, bool color) {
 
 // One row's text: each pixel's digits, a line feed whenever the counter
 // (3 a pixel in colour, 1 in grey) reaches a multiple of 33, and one at the
-// row's end. Returns the bytes made; out holds row_text_size of them.
+// row's end. Both steps divide 33, so that is after every 33 / step pixels.
+// Returns the bytes made; out holds row_text_size of them.
 template <int LEN>
 size_t row_text_of(const PixelText &t, int step, const uint8_t *row, char *out) {
   char *p = out;
-  int counter = 0;
-  for (int x = 0; x < 640; x++) {
-    std::memcpy(p, t.text[row[x]], LEN);
-    p += LEN;
-    counter += step;  // modulo 33, for a step of at most 33
-    if (counter >= 33) counter -= 33;
-    if (counter == 0) *p++ = '\n';
+  const int per_line = 33 / step;
+  for (int x = 0; x < 640;) {
+    const int end = x + per_line < 640 ? x + per_line : 640;
+    for (; x < end; x++, p += LEN) std::memcpy(p, t.text[row[x]], LEN);
+    if (x % per_line == 0) *p++ = '\n';
   }
   *p++ = '\n';
   return size_t(p - out);

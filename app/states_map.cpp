@@ -1,6 +1,7 @@
 // states_map.cpp — painting the states map: each row of the decoded picture
 // in the colours of its codes, with a border line where regions meet, worked
 // out eight pixels at a time.
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -9,6 +10,9 @@
 #include "app.h"
 
 namespace {
+
+// Eight pixels' bytes are kept in a 64-bit word, lane 0 lowest.
+static_assert(std::endian::native == std::endian::little, "pixel lanes are laid out little-endian");
 
 constexpr uint16_t LAST_STATE = 56;  // codes 1 to 56 are states
 constexpr int LANES = 8;

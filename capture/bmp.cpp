@@ -1,5 +1,6 @@
 // bmp.cpp — the screen as an uncompressed 16-colour bitmap file, bottom
 // row first, two pixels to a byte.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -60,6 +61,7 @@ bool write_color_table(FILE *f) {
 // 16 pairs, each pair's first index the low byte (little-endian). Indexes
 // beyond 15 cannot come back from CVPreadrow with a 16-entry palette; the
 // mask keeps a neighbouring pixel intact all the same.
+static_assert(std::endian::native == std::endian::little, "a pair's first index is its low byte");
 void pack_row(const uint8_t *row, uint8_t *packed) {
   using Pairs = uint16_t __attribute__((vector_size(32)));
   using Bytes = uint8_t __attribute__((vector_size(16)));

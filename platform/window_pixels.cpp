@@ -53,9 +53,16 @@ __attribute__((target("ssse3"), always_inline)) inline uint32_t *put4(uint32_t *
 template <int K>
 __attribute__((target("ssse3"))) int sixteen_at_a_time(const uint8_t *in, int n, const uint32_t *table,
                                                        uint32_t *out) {
-  alignas(16) uint8_t bytes[4][16];
-  for (int i = 0; i < 16; i++)
-    for (int b = 0; b < 4; b++) bytes[b][i] = uint8_t(table[i] >> (8 * b));
+  // The four byte tables, made again only when the first 16 entries change.
+  static uint32_t made_from[16];
+  alignas(16) static uint8_t bytes[4][16];
+  static bool made = false;
+  if (!made || std::memcmp(made_from, table, sizeof made_from) != 0) {
+    std::memcpy(made_from, table, sizeof made_from);
+    for (int i = 0; i < 16; i++)
+      for (int b = 0; b < 4; b++) bytes[b][i] = uint8_t(table[i] >> (8 * b));
+    made = true;
+  }
   const __m128i t0 = _mm_load_si128(reinterpret_cast<const __m128i *>(bytes[0]));
   const __m128i t1 = _mm_load_si128(reinterpret_cast<const __m128i *>(bytes[1]));
   const __m128i t2 = _mm_load_si128(reinterpret_cast<const __m128i *>(bytes[2]));

@@ -64,8 +64,8 @@ void fill_area(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   } else if (n >= 16) {
     for (int64_t y = y0; y < y1; y++, p += SURFACE_W) std::memset(p, ink, n);
   } else {
-    // Narrow spans (a frame's side, a vertical line) with a store or two,
-    // not a call a row.
+    // The upright edges of frames and bevels are a pixel or three wide: a
+    // store or two a row, not a call.
     const uint64_t wide = ink * 0x0101010101010101ull;
     const uint32_t word = uint32_t(wide);
     for (int64_t y = y0; y < y1; y++, p += SURFACE_W) {
@@ -192,8 +192,8 @@ void CVPsetpalette(const uint8_t *rgb, int n) {
 
 // Steps along the major axis from the first point; the end point is left out.
 // Only the steps that can reach the clip are visited, so far-off coordinates
-// cost nothing. A straight line is one fill; a slanted one keeps its minor
-// coordinate as a quotient and remainder, exact as the division it stands for.
+// cost nothing. A slanted line keeps its minor coordinate as a quotient and
+// remainder, exact as the division it stands for.
 void CVPline(int x1, int y1, int x2, int y2) {
   int64_t dx = int64_t(x2) - x1, dy = int64_t(y2) - y1;
   int64_t steps = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
@@ -211,12 +211,14 @@ void CVPline(int x1, int y1, int x2, int y2) {
   if (ia > ib) return;
   int64_t minor = xmajor ? dy : dx;
   if (minor == 0) {
-    int64_t a = std::min(start + dir * ia, start + dir * ib) - r;
-    int64_t b = std::max(start + dir * ia, start + dir * ib) + 1 + r;
+    // A level or upright line is one span: no division per pixel (every
+    // frame and bevel is drawn this way).
+    int64_t a = start + dir * ia, b = start + dir * ib;
+    int64_t from = std::min(a, b) - r, to = std::max(a, b) + 1 + r;
     if (xmajor)
-      fill_area(a, int64_t(y1) - r, b, int64_t(y1) + 1 + r);
+      fill_area(from, int64_t(y1) - r, to, int64_t(y1) + 1 + r);
     else
-      fill_area(int64_t(x1) - r, a, int64_t(x1) + 1 + r, b);
+      fill_area(int64_t(x1) - r, from, int64_t(x1) + 1 + r, to);
     return;
   }
   // m = floor((2 i minor + steps) / (2 steps)), and what that leaves over.

@@ -102,13 +102,11 @@ void CVPclose(void);                           // release the display; harmless 
 // standard output is no terminal (started from a desktop menu) and a display
 // can be opened; nothing otherwise. Returns when the box is dismissed.
 void CVPshowfatal(const char *text);
-[[noreturn]] void CVmainloop(void);            // dispatch events for ever
 [[noreturn, gnu::format(printf, 1, 2)]] void CVquit(const char *fmt, ...); // null: exit 0 (1 if a log failed)
 // What the close box and a termination request (SIGTERM, SIGINT, the window
 // system's quit) do: each hook runs as a command (null, 0, 0, 0) between
 // events; null (the default) ends the program through CVquit at once.
 void CVsetendhooks(CVcommandfunc closebox, CVcommandfunc terminate);
-
 
 // ---------------------------------------------------------------------------
 // runtime/ — the calls for application code (the tables they work on are
@@ -117,6 +115,7 @@ void CVsetendhooks(CVcommandfunc closebox, CVcommandfunc terminate);
 
 int CVstrcmpi(const char *a, const char *b);   // case-insensitive strcmp
 void CVsetcommands(const CVcommand *table, int count); // before CVinterfaceinit
+[[noreturn]] void CVmainloop(void);            // dispatch events for ever
 
 enum { CV_NAMEBUF = 81 };  // name buffers of application code
 

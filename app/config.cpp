@@ -12,6 +12,7 @@ int graphfileformat = GRAPH_NONE;
 int windowscale = 0;
 bool windowscale_refused = false;
 std::string windowscale_word;
+std::string journal_setting = "journal.csv";
 
 namespace {
 
@@ -61,6 +62,9 @@ int config_callback(const char *keyword, int phase, long) {
   } else if (strcmp(keyword, "graphfileformat=") == 0) {
     if (!CVrdstring(word, 80)) return 0;
     graphfileformat = graph_format_of(word);
+  } else if (strcmp(keyword, "journal=") == 0) {
+    if (!CVrdstring(word, 80)) return 0;
+    journal_setting = word;
   } else if (strcmp(keyword, "windowscale=") == 0) {
     // Only the look of the window depends on it, so a bad value is no reason
     // to stop: the automatic choice is taken and the value reported.
@@ -83,6 +87,7 @@ void reset_configuration(void) {
   windowscale = 0;
   windowscale_refused = false;
   windowscale_word.clear();
+  journal_setting = "journal.csv";
 }
 
 void read_configuration_file(void) {

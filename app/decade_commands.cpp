@@ -8,6 +8,7 @@ int read_decade(int year) {
   data_year = year;
   projection_year = year;
   CVwriteoutputlog("User is reading %d data.\n", year);
+  journal_entry("decade", "", std::to_string(year));
   load_decade();
   return 1;
 }

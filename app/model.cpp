@@ -101,5 +101,6 @@ APP_COMMAND(cmd_run_model) {
   project_population(states, projection_year - data_year);
   draw_map();
   show_state_fields();
+  journal_command(cmd_run_model, "", std::to_string(projection_year), seat_changes());
   return 1;
 }

@@ -54,6 +54,7 @@ int login_complete(void) {
   screen.login_done = 1;
   screen.login_started = 0;
   CVwriteoutputlog("User is: %s\n", user_name);
+  journal_entry("login", "", "");
   return cmd_redrawf(nullptr, 0, 0, 0);
 }
 
@@ -71,6 +72,14 @@ APP_COMMAND(cmd_startup) {
 APP_COMMAND(cmd_dosavesc) {
   (void)name, (void)x, (void)y, (void)code;
   char file[CV_NAMEBUF] = "apprtn";
-  if (graphfileformat == GRAPH_NONE || !CVsavescreen(file, graphfileformat)) CVPbeep();
+  if (graphfileformat == GRAPH_NONE) {
+    CVPbeep();
+    journal_entry("capture", "", "not saved", "no capture format in relocan.rcf");
+  } else if (!CVsavescreen(file, graphfileformat)) {
+    CVPbeep();
+    journal_entry("capture", "", "not saved", "error.log says why");
+  } else {
+    journal_entry("capture", "", file);
+  }
   return 1;
 }

@@ -24,6 +24,7 @@ int relocan_main(void *instance, void *previnstance, const char *cmdline, int sh
     exit(-1);
   }
   read_configuration();
+  open_journal();
   load_states_map();
   load_state_names();
   data_year = defaultyear;

@@ -23,6 +23,7 @@ void project_to_new_year(void) {
   show_state_fields();
   refresh_editor_year();
   draw_map();
+  journal_entry("year", "", std::to_string(projection_year), seat_changes());
 }
 
 }  // namespace

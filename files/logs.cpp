@@ -9,6 +9,7 @@ struct Logs {
   FILE *output = nullptr;  // output.log, the user's activity
   FILE *error = nullptr;   // error.log, banner first
   CVfatalhandler fatal = nullptr;
+  CVfatalnotice notice = nullptr;
 };
 Logs logs;
 
@@ -64,6 +65,17 @@ void CVerror(int code, const char *fmt, ...) {
     va_end(again);
     return;
   }
+  if (logs.notice != nullptr) {
+    // Taken first, so that a report made by the notice itself cannot call it again.
+    CVfatalnotice notice = logs.notice;
+    logs.notice = nullptr;
+    va_list copy;
+    va_copy(copy, again);
+    char text[512];
+    std::vsnprintf(text, sizeof text, fmt, copy);
+    va_end(copy);
+    notice(text);
+  }
   // Fatal errors can come before the display exists; CVPclose allows that.
   CVPclose();
   std::fclose(logs.error);
@@ -78,3 +90,4 @@ void CVerror(int code, const char *fmt, ...) {
 }
 
 void CVsetfatalhandler(CVfatalhandler h) { logs.fatal = h; }
+void CVsetfatalnotice(CVfatalnotice f) { logs.notice = f; }

@@ -1,10 +1,10 @@
 // records.js — the teacher's record in the browser. Every page load is a
 // session with a folder of its own, /records/NAME, kept in an IndexedDB
 // database of its own, so that pages open side by side never write over
-// each other's. The program's output.log and error.log (in /relocan, where
-// the data are preloaded) are links into the folder; whatever the program
-// writes there is written back to IndexedDB at once, as the desktop flushes
-// its logs. Screen captures (apprtn00.gif ...) are copied into the folder
+// each other's. The program's output.log, error.log and journal.csv (in
+// /relocan, where the data are preloaded) are links into the folder;
+// whatever the program writes there is written back to IndexedDB at once,
+// as the desktop flushes its logs. Screen captures (apprtn00.gif ...) are copied into the folder
 // each time the program closes one, and leave it again when the program
 // removes a capture that failed. Earlier sessions are read in at the start,
 // for the page to offer every file of every session for download.
@@ -102,7 +102,7 @@ function recordsOpenSession(done) {
     if (err) records.problem = 'The browser keeps no record here: ' + err;
     records.session = name;
     records.mount = mount;
-    ['output.log', 'error.log'].forEach(function (log) {
+    ['output.log', 'error.log', 'journal.csv'].forEach(function (log) {
       var file = records.root + '/' + name + '/' + log;
       FS.writeFile(file, '');
       FS.symlink(file, '/relocan/' + log);

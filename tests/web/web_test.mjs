@@ -3,7 +3,7 @@
 //   session: log in with a typed name, point at California (the screen must
 //     equal the headless golden image), load 1960 from the Decade menu, save
 //     a screen capture, kept with the record; open Quit and cancel it, then quit:
-//     output.log exact, exit status 0.
+//     output.log and the journal exact, exit status 0.
 //   fatal: a press beside the name prompt beeps; Control-Q ends with status
 //     -1 and its message in error.log; after a reload the earlier session's
 //     logs are still kept.
@@ -180,6 +180,14 @@ const cases = {
     expectEqual(await readLog(page, 'output.log'),
       'User is: Ada\nUser is reading 1960 data.\nUser Ada exiting.\n\n\n', 'output.log');
     expectEqual(await readLog(page, 'error.log'), BANNER, 'error.log');
+    // The journal is kept and offered with the rest of the session's record.
+    const journal = (await readLog(page, 'journal.csv')).split('\n');
+    expectEqual(journal[0], 'time,session,user,decade,event,state,value,detail', 'the journal header');
+    expectEqual(journal.slice(1).map((line) => line.split(',').slice(2, 7).join(',')).join('|'),
+      ',1980,start,,|Ada,1980,login,,|Ada,1960,decade,,1960|Ada,1960,capture,,apprtn00.gif|' +
+      'Ada,1960,quit,,|', 'the journal');
+    await poll(() => page.eval(`document.getElementById('sessions').textContent.includes('journal.csv')`),
+      'the page to offer journal.csv');
     const status = await page.eval('document.getElementById("status").textContent');
     if (!status.includes('has ended')) throw new Error(`the page does not say the program ended: ${status}`);
   },
@@ -195,6 +203,9 @@ const cases = {
     expectEqual(await page.eval('Module.exitStatus'), -1, 'exit status after Control-Q');
     const message = "Program terminated by the user pressing 'Control-Q'.";
     expectEqual(await readLog(page, 'error.log'), BANNER + message, 'error.log');
+    const journal = (await readLog(page, 'journal.csv')).trim().split('\n');
+    expectEqual(journal[journal.length - 1].split(',').slice(2).join(','), `Ada,1980,fatal,,,${message}`,
+      "the journal's last line");
     const status = await page.eval('document.getElementById("status").textContent');
     if (!status.includes(message)) throw new Error(`the page does not give the message: ${status}`);
     await saved(page);

@@ -52,22 +52,32 @@ void write_class_journals(void) {
                               "2027-01-04T10:04:00+00:00,301,\"O'Neil, \"\"Cat\"\"\",1970,quit,,,\n");
 }
 
+struct ReportRun {
+  int status = -1;
+  std::string out, err;
+};
+
+ReportRun run_report(const std::vector<const char *> &args) {
+  ReportRun r;
+  testing::internal::CaptureStderr();
+  r.out = report_output(args, &r.status);
+  r.err = testing::internal::GetCapturedStderr();
+  return r;
+}
+
 TEST(JournalReport, OneRowPerSessionAcrossAClassWithDamagedLinesNamed) {
   enter_new_temp_dir("relocan-journals-");
   write_class_journals();
-  int status = -1;
-  testing::internal::CaptureStderr();
-  std::string out = report_output({"--journal", "alice.csv", "bob.csv", "carol.csv"}, &status);
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(out, ROW_HEAD +
+  ReportRun r = run_report({"--journal", "alice.csv", "bob.csv", "carol.csv"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, ROW_HEAD +
                      "Alice,2027-01-04T09:00:00-05:00,2027-01-04T09:30:00-05:00,30.0,1980,1990,2,0,1,1,"
                      "Texas +4; New York -4\n"
                      "Bob,2027-11-07T01:50:00-04:00,2027-11-07T01:10:00-05:00,20.0,1990,,1,2,0,0,\n"
                      "Bob,2027-11-08T10:00:00-05:00,2027-11-08T10:04:00-05:00,4.0,1960,2000,0,0,0,0,\n"
                      "\"O'Neil, \"\"Cat\"\"\",2027-01-04T10:00:00+00:00,2027-01-04T10:04:00+00:00,4.0,1970,,1,0,"
                      "0,0,\n");
-  EXPECT_EQ(err,
+  EXPECT_EQ(r.err,
             "relocan-report: carol.csv:4: damaged line skipped\n"
             "relocan-report: carol.csv:6: damaged line skipped\n"
             "relocan-report: carol.csv:7: damaged line skipped\n");
@@ -76,13 +86,10 @@ TEST(JournalReport, OneRowPerSessionAcrossAClassWithDamagedLinesNamed) {
 TEST(JournalReport, AFileThatCannotBeReadIsSaidAndTheOthersStillCount) {
   enter_new_temp_dir("relocan-journals-");
   write_class_journals();
-  int status = -1;
-  testing::internal::CaptureStderr();
-  std::string out = report_output({"--journal", "missing.csv", "alice.csv"}, &status);
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(err, "relocan-report: cannot read missing.csv\n");
-  EXPECT_EQ(out.rfind(ROW_HEAD + "Alice,", 0), 0u) << out;
+  ReportRun r = run_report({"--journal", "missing.csv", "alice.csv"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "relocan-report: cannot read missing.csv\n");
+  EXPECT_EQ(r.out.rfind(ROW_HEAD + "Alice,", 0), 0u) << r.out;
 }
 
 TEST(JournalReport, WrongUsesAreRefused) {
@@ -91,13 +98,10 @@ TEST(JournalReport, WrongUsesAreRefused) {
       {"--decade", "1980", "--journal", "alice.csv"},
   };
   for (const auto &args : uses) {
-    int status = -1;
-    testing::internal::CaptureStderr();
-    std::string out = report_output(args, &status);
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, 2);
-    EXPECT_EQ(out, "");
-    EXPECT_NE(err.find("usage: "), std::string::npos);
+    ReportRun r = run_report(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("usage: "), std::string::npos);
   }
 }
 

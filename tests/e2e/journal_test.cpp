@@ -94,18 +94,7 @@ Step pick_state(const char *name) {
   return [name] { queue_pick(record_named(name)); };
 }
 
-// Row 0 saves a picture, 1 runs the model, 2 asks to quit.
-Step file_menu(int row) {
-  return [row] {
-    headless_move(34, 12);
-    headless_click(34, 12);
-    headless_wait(20);
-    headless_move(44, 33 + 15 * row);
-    headless_click(44, 33 + 15 * row);
-  };
-}
-
-std::vector<Step> quit_steps(void) { return {file_menu(2), press("Quit", "quitb")}; }
+std::vector<Step> quit_steps(void) { return {choose_from_file_menu(2), press("Quit", "quitb")}; }
 
 std::vector<Step> joined(std::vector<Step> a, const std::vector<Step> &b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -128,7 +117,7 @@ TEST(Journal, TwoStudentsOneAfterTheOtherInOneFolder) {
   std::vector<Step> ada = {
       type_name("Ada"),
       press("year", "Inc_year"),
-      file_menu(1),  // Run the model
+      choose_from_file_menu(1),  // Run the model
       pick_state("Nevada"),
       press("edit_state", "Inc_g"),
       last_value_shown("edit_state", "state_growth_rate", "state_growth_rate_back"),
@@ -138,7 +127,7 @@ TEST(Journal, TwoStudentsOneAfterTheOtherInOneFolder) {
       last_value_shown("edit_state", "state_net_immigration", "state_net_immigration_back"),
       press("national_imm", "natimm_inc"),
       last_value_shown("national_imm", "nat_imm", "nat_imm_back"),
-      file_menu(0),  // a picture of the screen
+      choose_from_file_menu(0),  // a picture of the screen
   };
   ASSERT_EQ(session_in_child(joined(ada, quit_steps())), 0);
   std::vector<Step> bob = {

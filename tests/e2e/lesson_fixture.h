@@ -14,6 +14,7 @@ Step press(const char *window, const char *button);
 void queue_pick(int record);  // a click inside the state on the map
 Step pick(int record);
 Step choose_decade(int row);  // 0 is 1960 ... 3 is 1990
+Step choose_from_file_menu(int row);  // 0 saves a picture, 1 runs the model, 2 asks to quit
 int record_named(const char *name);
 
 // A count held in hundreds as the screen shows it: 0 as "0", any other

@@ -94,6 +94,8 @@ void at_exit(void) { journal_quit(); }
 }  // namespace
 
 void open_journal(void) {
+  if (journal.fd >= 0) close(journal.fd);  // a test may start the program again
+  journal = Journal{};
   if (strcasecmp(journal_setting.c_str(), "off") == 0) return;
   journal.path = journal_setting;
   journal.fd = open(journal.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
@@ -105,7 +107,8 @@ void open_journal(void) {
   journal.session = std::to_string(static_cast<long long>(std::time(nullptr)) * 10000000LL + getpid());
   if (lseek(journal.fd, 0, SEEK_END) == 0) write_text(HEADER);
   CVsetfatalnotice(journal_fatal);
-  std::atexit(at_exit);
+  static bool at_exit_set = false;
+  if (!at_exit_set) at_exit_set = std::atexit(at_exit) == 0;
   // The decade to be loaded: data_year is set only after the map and names.
   write_entry(defaultyear, "start", "", "", "");
 }

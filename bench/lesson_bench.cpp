@@ -3,8 +3,9 @@
 // every redraw it causes: the pressed button, the map, the editor's fields)
 // and "Migrations" opening the migration map, each measured from the button
 // going down to its release being handled, against the full repaint
-// ("redrawf") of the same screen. After the table a summary gives each as a
-// multiple of the full repaint measured in the same run.
+// ("redrawf") of the same screen, and the journal's entry for Run model on
+// its own. After the table a summary gives each as a multiple of the full
+// repaint measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -80,6 +81,15 @@ void BM_RunModelClick(benchmark::State &st) {
 }
 BENCHMARK(BM_RunModelClick)->Unit(benchmark::kMicrosecond);
 
+// What the journal adds to each click of Run model (and to each year step):
+// the seats compared with the decade's own, and the line written out.
+void BM_JournalRunModelEntry(benchmark::State &st) {
+  if (!lesson_ready()) return st.SkipWithError("the lesson's clicks did not select Nevada at 2040");
+  if (seat_changes().empty()) return st.SkipWithError("no seats moved by 2040");
+  for (auto _ : st) journal_command(cmd_run_model, "", std::to_string(projection_year), seat_changes());
+}
+BENCHMARK(BM_JournalRunModelEntry)->Unit(benchmark::kMicrosecond);
+
 // The map is what opens once it was the migration window used last (the
 // table is the first of a run); closing it again ("Done") is left out of the
 // figure.
@@ -124,10 +134,10 @@ class Summary : public benchmark::ConsoleReporter {
     auto repaint = seconds_.find("BM_FullRepaint");
     if (repaint == seconds_.end()) return;
     std::printf("\nAgainst the full repaint (%.1f us) in this run:\n", repaint->second * 1e6);
-    for (const char *name : {"BM_RunModelClick", "BM_ShowMigsOpensMap"}) {
+    for (const char *name : {"BM_RunModelClick", "BM_JournalRunModelEntry", "BM_ShowMigsOpensMap"}) {
       auto it = seconds_.find(name);
       if (it != seconds_.end())
-        std::printf("  %-20s %9.1f us  %5.2f x the full repaint\n", name, it->second * 1e6,
+        std::printf("  %-24s %9.1f us  %5.2f x the full repaint\n", name, it->second * 1e6,
                     it->second / repaint->second);
     }
   }

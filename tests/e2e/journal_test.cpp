@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 
 #include "app/report_run.h"
@@ -34,6 +33,27 @@ std::vector<std::string> lines_of(const std::string &text) {
   std::stringstream ss(text);
   for (std::string line; std::getline(ss, line);) lines.push_back(line);
   return lines;
+}
+
+bool all_digits(const std::string &s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A count as the screen shows it: not 0, with a 0 after its digits.
+bool shown_count(const std::string &s) {
+  std::string d = !s.empty() && s[0] == '-' ? s.substr(1) : s;
+  return all_digits(d) && d[0] != '0' && d.back() == '0';
+}
+
+// 2027-01-04T09:15:03 followed by the offset.
+bool local_time_with(const std::string &s, const std::string &offset) {
+  if (s.size() != 19 + offset.size() || s.compare(19, std::string::npos, offset) != 0) return false;
+  for (size_t i = 0; i < 19; i++) {
+    char c = s[i];
+    char want = i == 4 || i == 7 ? '-' : i == 10 ? 'T' : i == 13 || i == 16 ? ':' : '0';
+    if (want == '0' ? c < '0' || c > '9' : c != want) return false;
+  }
+  return true;
 }
 
 struct Entry {
@@ -166,7 +186,6 @@ TEST(Journal, TwoStudentsOneAfterTheOtherInOneFolder) {
       {"Bob", "1960", "quit", "", "", ""},
   };
   ASSERT_EQ(e.size(), std::size(expected));
-  const std::regex local_time(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d-05:00)");
   for (size_t i = 0; i < e.size(); i++) {
     SCOPED_TRACE(i);
     const Expected &x = expected[i];
@@ -175,16 +194,16 @@ TEST(Journal, TwoStudentsOneAfterTheOtherInOneFolder) {
     EXPECT_EQ(e[i].event, x.event);
     EXPECT_EQ(e[i].state, x.state);
     if (std::string(x.value) == "*") {
-      EXPECT_TRUE(std::regex_match(e[i].value, std::regex("-?[1-9][0-9]*0"))) << e[i].value;
+      EXPECT_TRUE(shown_count(e[i].value)) << e[i].value;
     } else {
       EXPECT_EQ(e[i].value, x.value);
     }
     EXPECT_EQ(e[i].detail, x.detail);
-    EXPECT_TRUE(std::regex_match(e[i].time, local_time)) << e[i].time;
+    EXPECT_TRUE(local_time_with(e[i].time, "-05:00")) << e[i].time;
     if (i > 0) {
       EXPECT_LE(e[i - 1].time, e[i].time);
     }
-    EXPECT_TRUE(std::regex_match(e[i].session, std::regex("[0-9]+"))) << e[i].session;
+    EXPECT_TRUE(all_digits(e[i].session)) << e[i].session;
     EXPECT_EQ(e[i].session, e[i < 10 ? 0 : 10].session);
   }
   EXPECT_NE(e[0].session, e[10].session);

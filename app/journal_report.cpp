@@ -113,6 +113,7 @@ bool read_journal(const char *file, int file_index, std::vector<Session> &sessio
   std::vector<std::string> f;
   for (long number = 1; std::getline(in, line); number++) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);  // a spreadsheet's byte order mark
     if (line.empty() || line == JOURNAL_HEADER) continue;
     long long utc = 0;
     if (!csv_split(line, &f) || f.size() != FIELDS || !parse_time(f[TIME], &utc) ||

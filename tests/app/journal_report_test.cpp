@@ -25,8 +25,8 @@ void write_class_journals(void) {
   // Two sessions: the first killed (no quit) across the end of summer
   // time, 01:50 EDT to 01:10 EST being twenty minutes; the second reaches
   // 2000, then a decade load gives back the decade's own seats. Written
-  // with CRLF line ends, as a spreadsheet may save it.
-  write_text("bob.csv", HEAD +
+  // with a byte order mark and CRLF line ends, as a spreadsheet may save it.
+  write_text("bob.csv", "\xEF\xBB\xBF" + HEAD +
                             "2027-11-07T01:50:00-04:00,201,,1960,start,,,\r\n"
                             "2027-11-07T01:51:00-04:00,201,Bob,1960,login,,,\r\n"
                             "2027-11-07T01:52:00-04:00,201,Bob,1990,decade,,1990,\r\n"

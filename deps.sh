@@ -13,7 +13,7 @@ need=(cmake g++ pkg-config libsdl2-dev libx11-dev libfreetype-dev libfontconfig-
 want=()
 case $mode in
   test)
-    need+=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick nodejs
+    need+=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick nodejs
            libgif-dev ghostscript dpkg-dev file desktop-file-utils appstream groff-base)
     want+=(emscripten chromium)
     ;;

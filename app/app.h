@@ -54,6 +54,7 @@ extern int graphfileformat;
 extern int windowscale;                 // "windowscale=": 0 automatic, 1 .. 4 that factor
 extern bool windowscale_refused;        // its value was missing or not 0 .. 4
 extern std::string windowscale_word;    // the value as read ("" when missing)
+extern std::string graphfileformat_word; // "graphfileformat=" as read ("" when unset)
 
 extern std::string journal_setting;     // "journal=": the journal's file name, or "off"
 
@@ -71,9 +72,22 @@ extern uint8_t (*state_color_lookup)(const char *name);
 
 void load_states_map(void);
 void load_state_names(void);
-void load_state_data(void);
-void load_growth_rates(void);
-void load_migrations(void);
+void load_state_data(void);      // these three load into the records and
+void load_growth_rates(void);    // the table; a file that cannot be read
+void load_migrations(void);      // ends the program
+
+// One decade's data as the loaders fill them, for a load that must not
+// touch the loaded decade until it has read whole.
+struct DecadeSet {
+  StateRecord states[NUM_STATES];
+  MigrationTable migration;
+  int32_t national_immigration;
+};
+// Reads decade `year` into set, which must start as a copy of the records
+// (names, codes and colours are not in a decade's files). "" when every file
+// read; else the path of the one that failed, its messages in error.log
+// (code 0, the program goes on). Nothing else is changed.
+std::string read_decade_into(DecadeSet &set, int year);
 
 // ---------------------------------------------------------------------------
 // Model
@@ -115,7 +129,19 @@ int relocan_main(void *instance, void *previnstance, const char *cmdline, int sh
 // is said on standard output).
 int enter_working_folder(const std::string &exe);
 std::string own_executable(void);  // this program's path, "" when unknown
-void load_decade(void);
+// Before the logs are opened: 1 when this program now holds the working
+// folder's lock (or the folder cannot hold one), 0 when another program
+// holds it.
+int lock_working_folder(void);
+// A start-up that cannot go on: text on standard output (and in a message
+// box where nobody reads that), then the end with status -1.
+[[noreturn]] void refuse_start(const char *text, long delay_ms);
+void load_decade(void);             // data_year's decade; a file that cannot be read is fatal
+// The Decade menu's load: the decade `year` read into a scratch set, which
+// becomes the loaded decade (data_year and projection_year `year`, no
+// selections) only when every file read. 0 when one failed: the alert
+// sounds, error.log and the hint lines name the file, and nothing changed.
+int switch_decade(int year);
 
 // ---------------------------------------------------------------------------
 // State editor ("edit_state"): the selected state's figures and its steps
@@ -166,6 +192,8 @@ int login_done(void);              // a name was entered
 int login_complete(void);          // Enter in the login prompt
 
 int quit_window_open(void);        // the Quit window asks
+int close_box_quit(const char *, int, int, int);  // the close box: the Quit window
+int terminate_quit(const char *, int, int, int);  // SIGTERM, SIGINT: quit as Quit does
 
 // Map view: the seat map or the grid of states by seats in "mapwin", and the
 // state under the pointer in "point_state".

@@ -12,9 +12,12 @@ int graphfileformat = GRAPH_NONE;
 int windowscale = 0;
 bool windowscale_refused = false;
 std::string windowscale_word;
+std::string graphfileformat_word;
 std::string journal_setting = "journal.csv";
 
 namespace {
+
+std::string last_key;  // the keyword read last, for a value that is too long
 
 struct WordSetting {
   const char *key;
@@ -47,6 +50,7 @@ int graph_format_of(const char *word) {
 // and their values skipped as ordinary words.
 int config_callback(const char *keyword, int phase, long) {
   if (phase != DB_KEYWORD) return 1;
+  last_key = keyword;
   char word[81];
   for (const WordSetting &s : word_settings) {
     if (strcmp(keyword, s.key) == 0) {
@@ -59,9 +63,15 @@ int config_callback(const char *keyword, int phase, long) {
     getname_on = CVrdboolean();
   } else if (strcmp(keyword, "defaultyear=") == 0) {
     defaultyear = CVrdinteger();
+    // Not a number: no decade's files could ever be found for it.
+    if (CVrdfailed()) {
+      CVrdstring(word, 80);
+      CVerror(-1, "defaultyear= |%s| is not a decade\n", word);
+    }
   } else if (strcmp(keyword, "graphfileformat=") == 0) {
     if (!CVrdstring(word, 80)) return 0;
     graphfileformat = graph_format_of(word);
+    graphfileformat_word = word;
   } else if (strcmp(keyword, "journal=") == 0) {
     if (!CVrdstring(word, 80)) return 0;
     journal_setting = word;
@@ -87,14 +97,26 @@ void reset_configuration(void) {
   windowscale = 0;
   windowscale_refused = false;
   windowscale_word.clear();
+  graphfileformat_word.clear();
+  last_key.clear();
   journal_setting = "journal.csv";
 }
 
 void read_configuration_file(void) {
   FILE *f = CVopenfile("relocan.rcf", "rb");
   if (!f) CVerror(-1, "Unable to open configuration file.\n");
+  last_key.clear();
   int ok = CVrddatabase(f, config_callback, "AP_config", 0);
   fclose(f);
+  // The reader stops at a word over 80 characters; under a key it does not
+  // know it would stop silently, dropping every key after it.
+  if (CVrdoverlong()) {
+    if (last_key.empty())
+      CVerror(0, "A word of relocan.rcf is longer than 80 characters.\n");
+    else
+      CVerror(0, "The value of |%s| in relocan.rcf is longer than 80 characters.\n", last_key.c_str());
+    ok = 0;
+  }
   if (!ok) CVerror(-1, "Error while reading configuration file.\n");
 }
 
@@ -107,4 +129,6 @@ void read_configuration(void) {
                   sv.previnstance, sv.cmdline, sv.showmode);
   if (windowscale_refused)
     CVerror(0, "Unknown windowscale |%s| in relocan.rcf: using 0.\n", windowscale_word.c_str());
+  if (graphfileformat == GRAPH_NONE && !graphfileformat_word.empty())
+    CVerror(0, "Unknown graphfileformat |%s| in relocan.rcf: captures are off.\n", graphfileformat_word.c_str());
 }

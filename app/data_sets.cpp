@@ -18,6 +18,20 @@ std::vector<uint16_t> map_buffer;
 int32_t mig_order[NUM_STATES];
 int32_t mig_checksum;
 
+// Where the decade's loaders write: the loaded data, or a scratch set that
+// becomes the loaded data only once every file of the decade has read.
+struct Target {
+  StateRecord *states;
+  int32_t (*migration)[NUM_STATES];
+  int32_t *national_immigration;
+};
+Target target = {states, migration_table, &national_immigration};
+
+// How a data set that cannot be read is reported: -1 ends the program (at
+// start-up), 0 leaves the loaded data to the caller, which keeps them.
+int failure_code = -1;
+std::string failed_file;  // the last one that could not be read
+
 std::string format_path(const char *fmt, auto... args) {
   int n = snprintf(nullptr, 0, fmt, args...);
   std::string s(n > 0 ? n : 0, '\0');
@@ -37,14 +51,20 @@ int32_t hundreds_of(int32_t v) { return v / 100 + (v % 100 > 49 ? 1 : 0); }
 
 int decade_suffix(void) { return data_year - 1900; }
 
-// Opens, reads and closes one data set; the two messages are fatal.
-void load_database(const std::string &path, const char *mode, CVdatabasecallback cb,
+// Opens, reads and closes one data set; each of the two messages is
+// reported with failure_code. False when the set could not be read.
+bool load_database(const std::string &path, const char *mode, CVdatabasecallback cb,
                    const char *tag, const std::string &open_msg, const std::string &read_msg) {
   FILE *f = CVopenfile(path.c_str(), mode);
-  if (!f) CVerror(-1, "%s", open_msg.c_str());
-  int ok = CVrddatabase(f, cb, tag, 0);
-  fclose(f);
-  if (!ok) CVerror(-1, "%s", read_msg.c_str());
+  int ok = 0;
+  if (f != nullptr) {
+    ok = CVrddatabase(f, cb, tag, 0);
+    fclose(f);
+  }
+  if (ok) return true;
+  failed_file = path;
+  CVerror(failure_code, "%s", (f != nullptr ? read_msg : open_msg).c_str());
+  return false;
 }
 
 // One value of the file; false when it held no number there (the end of the
@@ -129,9 +149,9 @@ int state_data_callback(const char *keyword, int phase, long) {
     if (!read_int(code) || !CVrdspacedstring(name, 80) || !read_int(p)) return 0;
     int r = record_of(code);
     if (r == NO_RECORD) continue;
-    states[r].base_pop = clamp_int32(static_cast<int64_t>(p) * 10);
-    states[r].cur_pop = states[r].base_pop;
-    states[r].net_migration = 0;
+    target.states[r].base_pop = clamp_int32(static_cast<int64_t>(p) * 10);
+    target.states[r].cur_pop = target.states[r].base_pop;
+    target.states[r].net_migration = 0;
   }
   return 1;
 }
@@ -148,7 +168,7 @@ int growth_callback(const char *keyword, int phase, long) {
     double rate;
     if (!read_int(code) || !read_real(rate)) return 0;
     int r = record_of(code);
-    if (r != NO_RECORD) states[r].growth = rate / 1000.0 + 1.0;
+    if (r != NO_RECORD) target.states[r].growth = rate / 1000.0 + 1.0;
   }
   return 1;
 }
@@ -168,11 +188,11 @@ bool read_migtable(void) {
       int src = record_of(mig_order[i]);
       int dst = record_of(mig_order[j]);
       if (src == NO_RECORD || dst == NO_RECORD) continue;
-      migration_table[src][dst] = m;
+      target.migration[src][dst] = m;
       // A damaged file may repeat codes or blocks: the nets stop at the ends
       // of their range instead of overflowing.
-      states[src].net_migration = clamp_int32(int64_t(states[src].net_migration) - m);
-      states[dst].net_migration = clamp_int32(int64_t(states[dst].net_migration) + m);
+      target.states[src].net_migration = clamp_int32(int64_t(target.states[src].net_migration) - m);
+      target.states[dst].net_migration = clamp_int32(int64_t(target.states[dst].net_migration) + m);
     }
   }
   return true;
@@ -224,7 +244,7 @@ int migration_callback(const char *keyword, int phase, long) {
 
 int immigration_callback(const char *keyword, int phase, long) {
   if (phase != DB_KEYWORD) {
-    national_immigration = 0;
+    *target.national_immigration = 0;
     return 1;
   }
   if (strcmp(keyword, "format=") == 0) {
@@ -243,7 +263,7 @@ int immigration_callback(const char *keyword, int phase, long) {
     for (int32_t &x : v)
       if (!read_int(x)) return 0;
     int r = record_of(code);
-    if (r != NO_RECORD) states[r].net_immigration = hundreds_of(v[column]);
+    if (r != NO_RECORD) target.states[r].net_immigration = hundreds_of(v[column]);
   }
   return 1;
 }
@@ -271,29 +291,50 @@ void load_state_names(void) {
                 "Unable to open state names file.\n", "Error while reading STATE_NAMES.\n");
 }
 
-void load_state_data(void) {
+namespace {
+
+bool read_state_data(void) {
   int yy = decade_suffix();
-  load_database(format_path("%s%s%d", datapath.c_str(), statedata.c_str(), yy), "r",
-                state_data_callback, format_path("STATE_DATA%d", yy).c_str(),
-                format_path("Unable to open state data file for %d.\n", data_year),
-                "Error while reading STATE_DATA.\n");
+  return load_database(format_path("%s%s%d", datapath.c_str(), statedata.c_str(), yy), "r",
+                       state_data_callback, format_path("STATE_DATA%d", yy).c_str(),
+                       format_path("Unable to open state data file for %d.\n", data_year),
+                       "Error while reading STATE_DATA.\n");
 }
 
-void load_growth_rates(void) {
+bool read_growth_rates(void) {
   int yy = decade_suffix();
-  load_database(format_path("%s%d%s", datapath.c_str(), yy, stategrowthrate.c_str()), "r",
-                growth_callback, format_path("%dGrowthRates", yy).c_str(),
-                format_path("Unable to open state growth rate file for %d.\n", data_year),
-                "Error while reading state growth rates.\n");
+  return load_database(format_path("%s%d%s", datapath.c_str(), yy, stategrowthrate.c_str()), "r",
+                       growth_callback, format_path("%dGrowthRates", yy).c_str(),
+                       format_path("Unable to open state growth rate file for %d.\n", data_year),
+                       "Error while reading state growth rates.\n");
 }
 
-void load_migrations(void) {
+bool read_migrations(void) {
   int yy = decade_suffix();
   int d = yy / 10;
-  load_database(format_path("%sST_MIG%d%d.DAT", datapath.c_str(), d - 1, d), "rb",
-                migration_callback, format_path("ST_MIG%d", yy).c_str(),
-                format_path("Unable to open migration database for year: %d", data_year),
-                format_path("Error while reading migrations for year: %d", data_year));
-  load_database(datapath + "IMMIG.DAT", "rb", immigration_callback, "STATE_IMM",
-                "Unable to open immigration database.\n", "Error while reading immigrations.\n");
+  return load_database(format_path("%sST_MIG%d%d.DAT", datapath.c_str(), d - 1, d), "rb",
+                       migration_callback, format_path("ST_MIG%d", yy).c_str(),
+                       format_path("Unable to open migration database for year: %d\n", data_year),
+                       format_path("Error while reading migrations for year: %d\n", data_year)) &&
+         load_database(datapath + "IMMIG.DAT", "rb", immigration_callback, "STATE_IMM",
+                       "Unable to open immigration database.\n", "Error while reading immigrations.\n");
+}
+
+}  // namespace
+
+void load_state_data(void) { read_state_data(); }
+void load_growth_rates(void) { read_growth_rates(); }
+void load_migrations(void) { read_migrations(); }
+
+std::string read_decade_into(DecadeSet &set, int year) {
+  int32_t kept_year = data_year;
+  data_year = year;
+  target = {set.states, set.migration, &set.national_immigration};
+  failure_code = 0;
+  failed_file.clear();
+  bool ok = read_state_data() && read_growth_rates() && read_migrations();
+  target = {states, migration_table, &national_immigration};
+  failure_code = -1;
+  data_year = kept_year;
+  return ok ? std::string() : failed_file;
 }

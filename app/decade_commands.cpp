@@ -1,15 +1,18 @@
 // decade_commands.cpp — the Decade menu: reload a census decade, always,
-// also the one already loaded (every edit is dropped).
+// also the one already loaded (every edit is dropped). A decade that cannot
+// be read changes nothing; the activity log records only the decades read.
 #include "app.h"
 
 namespace {
 
 int read_decade(int year) {
-  data_year = year;
-  projection_year = year;
-  CVwriteoutputlog("User is reading %d data.\n", year);
-  journal_entry("decade", "", std::to_string(year));
-  load_decade();
+  if (switch_decade(year)) {
+    CVwriteoutputlog("User is reading %d data.\n", year);
+    journal_entry("decade", "", std::to_string(year));
+  } else {
+    journal_entry("decade", "", std::to_string(year),
+                  "not loaded: the " + std::to_string(data_year) + " data and every change are kept");
+  }
   return 1;
 }
 

@@ -67,7 +67,7 @@ void write_text(const std::string &text) {
   journal.line_broken = !ok;
   if (ok || journal.write_failed) return;
   journal.write_failed = true;
-  CVerror(0, "Cannot write to the journal |%s|: %s.\n", journal.path.c_str(), std::strerror(errno));
+  CVerror(0, "Unable to write to the journal %s: %s\n", journal.path.c_str(), std::strerror(errno));
 }
 
 void write_entry(int decade, const char *event, const char *state, const std::string &value,
@@ -100,7 +100,7 @@ void open_journal(void) {
   journal.path = journal_setting;
   journal.fd = open(journal.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (journal.fd < 0) {
-    CVerror(0, "Cannot open the journal |%s|: %s.\n", journal.path.c_str(), std::strerror(errno));
+    CVerror(0, "Unable to open the journal %s: %s\n", journal.path.c_str(), std::strerror(errno));
     return;
   }
   // Process ids stay below ten million, so the number is unique to the start.

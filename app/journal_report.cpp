@@ -97,7 +97,8 @@ void add_entry(Session &s, const std::vector<std::string> &f, long long utc) {
     if (is_number(f[VALUE]) && f[VALUE].size() <= 6) year = std::stoi(f[VALUE]);
     if (year > s.year_reached) s.year_reached = year;
   }
-  if (event == "decade") s.last_seats.clear();  // the map shows the decade's own seats again
+  // The map shows the decade's own seats again, unless the decade could not be read.
+  if (event == "decade" && f[DETAIL].empty()) s.last_seats.clear();
 }
 
 // Reads one journal into the sessions (in the order they first appear);

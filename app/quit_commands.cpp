@@ -31,3 +31,14 @@ APP_COMMAND(cmd_reallyquit) {
   journal_quit();
   CVquit(nullptr);
 }
+
+// The close box asks first, as File -> Quit does; a menu left open is closed
+// so that it cannot be put back over the question.
+int close_box_quit(const char *, int, int, int) {
+  if (quit_open) return 1;
+  if (openpopup >= 0) CVclosepopup();
+  return cmd_doquit(nullptr, 0, 0, 0);
+}
+
+// SIGTERM and SIGINT (a logout, a teacher's shutdown) end as Quit does.
+int terminate_quit(const char *, int, int, int) { return cmd_reallyquit(nullptr, 0, 0, 0); }

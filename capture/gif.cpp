@@ -153,7 +153,9 @@ int CVgifcreate(const char *name, int width, int height, int ncolors, int resolu
   encoder.resolution = resolution;
   encoder.width = width;
   encoder.height = height;
-  encoder.file = CVopenfile(name, "wb");
+  // Any file the caller names, a device included: the capture hands it a
+  // fresh temporary file of its own.
+  encoder.file = std::fopen(name, "wb");
   if (encoder.file == nullptr) return GIF_CREATE;
   int bits = bits_for(ncolors);
   uint8_t flags = uint8_t((ncolors ? 0x80 | (bits - 1) : 0) | ((resolution - 1) & 7) << 4);

@@ -1,6 +1,10 @@
 // savescreen.cpp — a picture of the whole screen under the next free name,
 // in one of the four formats, and what every writer shares: the progress
 // marks and the drawing state put back at the end.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -28,54 +32,107 @@ const Format formats[] = {
 };
 constexpr int GIF_TYPE = 4;
 
-// Claims the first free name of apprtn00 .. apprtn99 (for the base name
-// "apprtn") by creating it: creation fails when anything of that name
-// exists, so no earlier file, link or folder is ever written over, even one
-// that appears while the capture runs. Returns the open file, or null with
-// *name set to the name that could not be created ("" when all are taken).
-FILE *claim_free_name(const char *base, const char *ending, std::string *name) {
-  for (int n = 0; n < 100; n++) {
+// The first free name of apprtn00 .. apprtn99 (for the base name "apprtn")
+// from number `from` on: anything of that name, a link or a folder too,
+// takes it. "" when none is free.
+std::string free_name(const char *base, const char *ending, int from) {
+  for (int n = from; n < 100; n++) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d", n);
-    *name = std::string(base) + buf + ending;
-    if (name->size() > 80) return nullptr;  // never cut to some other name
-    errno = 0;
-    FILE *f = CVopenfile(name->c_str(), "wbx");
-    if (f != nullptr || errno != EEXIST) return f;
+    std::string name = std::string(base) + buf + ending;
+    struct stat st;
+    if (lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
   }
-  name->clear();
-  return nullptr;
+  return "";
+}
+
+int number_of(const std::string &name, const char *ending) {
+  size_t at = name.size() - std::strlen(ending) - 2;
+  return (name[at] - '0') * 10 + (name[at + 1] - '0');
+}
+
+// Gives from the name to, never over an existing file (false, EEXIST).
+bool rename_new(const char *from, const char *to) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+  // Folders that cannot rename that way (some network and FAT folders):
+  // a hard link fails on an existing name as well.
+  if (link(from, to) == 0) {
+    unlink(from);
+    return true;
+  }
+  if (errno == EEXIST) return false;
+  // Nor that: look first. The folder's lock keeps other copies of the
+  // program out, so only a file the user makes meanwhile could slip in.
+  struct stat st;
+  if (lstat(to, &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return std::rename(from, to) == 0;
+}
+
+// The finished capture takes the free name; should another file have taken
+// it meanwhile, the next free one. False (file removed) when none is left.
+bool publish(const std::string &part, std::string *path, const char *base, const char *ending) {
+  while (!path->empty()) {
+    if (rename_new(part.c_str(), path->c_str())) return true;
+    if (errno != EEXIST) break;
+    *path = free_name(base, ending, number_of(*path, ending) + 1);
+  }
+  std::remove(part.c_str());
+  return false;
 }
 
 }  // namespace
 
+// The capture is written under a temporary name beside the free one and
+// renamed only when complete, so that a program killed in the middle never
+// leaves a broken picture under a capture's name. A temporary file left by
+// such a kill is replaced by the next capture.
 int CVsavescreen(char *name, int type) {
   if (type < 1 || type > 4) {
     CVerror(0, "Invalid screen save file type.\n");
     return 0;
   }
   const Format &format = formats[type];
-  std::string path;
-  FILE *f = claim_free_name(name, format.ending, &path);
+  const std::string base = name;
+  std::string path = free_name(base.c_str(), format.ending, 0);
+  bool fits = path.size() <= 80;  // never cut to some other name
+  std::string part = path + ".part";
+  FILE *f = nullptr;
+  if (!path.empty() && fits) {
+    std::remove(part.c_str());
+    f = CVopenfile(part.c_str(), "wbx");
+  }
   bool created = f != nullptr;
   if (created && type == GIF_TYPE) {
     // The encoder opens the file itself; the claimed (empty) file is ours.
     std::fclose(f);
     f = nullptr;
-    created = CVgifcreate(path.c_str(), 640, 480, 16, 6) == 0;
-    if (!created) std::remove(path.c_str());
+    created = CVgifcreate(part.c_str(), 640, 480, 16, 6) == 0;
+    if (!created) std::remove(part.c_str());
   }
   if (!created && !path.empty()) CVerror(0, "Cannot open graphics output file |%s|.\n", path.c_str());
-  if (!path.empty() && path.size() <= 80) std::memcpy(name, path.c_str(), path.size() + 1);
+  if (!path.empty() && fits) std::memcpy(name, path.c_str(), path.size() + 1);
 
   int result = created ? format.write(f) : 0;
   if (f != nullptr && std::fclose(f) != 0 && result) {
     CVerror(0, "Error closing graphics output file |%s|.\n", path.c_str());
     result = 0;
   }
+  const std::string chosen = path;
+  if (result && !publish(part, &path, base.c_str(), format.ending)) {
+    CVerror(0, "Cannot open graphics output file |%s|.\n", chosen.c_str());
+    result = 0;
+  } else if (result && path.size() <= 80) {
+    std::memcpy(name, path.c_str(), path.size() + 1);
+  }
   if (!result) {
-    // A half-written capture would block its name and look like a picture.
-    if (created) std::remove(path.c_str());
+    // A half-written capture would look like a picture.
+    if (created) std::remove(part.c_str());
     CVerror(0, "Error:  Screen not copied to output file.\n");
   }
   return result;

@@ -9,6 +9,7 @@ namespace {
 struct Reader {
   FILE *current = nullptr;  // the file the value readers read from
   bool failed = false;      // the last integer or real read found no number
+  bool overlong = false;    // the database read last met a word over 80 characters
 };
 Reader reader;
 
@@ -69,6 +70,7 @@ int rd_stringhelp(char *buf, int n, int mode, int *terminator) {
     if (len >= n) {
       buf[n] = '\0';
       put_back(c);  // the rest of the word stays unread
+      reader.overlong = true;
       CVerror(0, "String exceded maximum size in rd_stringhelp\n");
       return 0;
     }
@@ -113,6 +115,8 @@ double CVrdreal(void) {
 
 int CVrdfailed(void) { return reader.failed ? 1 : 0; }
 
+int CVrdoverlong(void) { return reader.overlong ? 1 : 0; }
+
 int CVrdformat(int *count, char keywords[11][13]) {
   char word[max_word + 1];
   for (int i = 0;; i++) {
@@ -147,6 +151,7 @@ int CVrddatabase(FILE *f, CVdatabasecallback cb, const char *tag, long user) {
     ~Restore() { reader.current = saved; }
   } restore{reader.current};
   reader.current = f;
+  reader.overlong = false;
   if (!cb(nullptr, DB_BEGIN, user)) return 0;
   bool identified = tag == nullptr;
   bool keyword_seen = false;

@@ -1,20 +1,40 @@
 // fileops.cpp — opening files by configured paths and measuring them.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 #include "cv.h"
 
 namespace {
 constexpr size_t max_path = 254;  // longest path a configuration may give
+
+// The open(2) flags of an fopen mode; -1 for a mode it does not know.
+int open_flags(const char *mode) {
+  bool plus = std::strchr(mode, '+') != nullptr;
+  int flags;
+  switch (mode[0]) {
+    case 'r': flags = plus ? O_RDWR : O_RDONLY; break;
+    case 'w': flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
+    case 'a': flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
+    default: return -1;
+  }
+  if (std::strchr(mode, 'x') != nullptr) flags |= O_EXCL;
+  return flags | O_CLOEXEC;
 }
+
+}  // namespace
 
 // Configured paths may be written with either slash; this system's
 // separator is "/". A longer path than the limit is refused, not cut, so a
-// truncated name can never open some other file. A directory opens here but
-// is no data file (a missing file name leaves the data directory alone), so
-// it is refused as well.
+// truncated name can never open some other file. Only a regular file is a
+// data file: a directory (a missing file name leaves the data directory
+// alone), a FIFO, a device or a socket is refused. The open itself does not
+// wait (a FIFO without a writer would block it for ever); the file is
+// checked before anything is read or written.
 FILE *CVopenfile(const char *path, const char *mode) {
   if (path == nullptr || mode == nullptr) {
     errno = EINVAL;
@@ -27,13 +47,23 @@ FILE *CVopenfile(const char *path, const char *mode) {
   }
   for (char &c : p)
     if (c == '\\') c = '/';
-  FILE *f = std::fopen(p.c_str(), mode);
-  struct stat st;
-  if (f != nullptr && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(f);
-    errno = EISDIR;
+  int flags = open_flags(mode);
+  if (flags < 0) {
+    errno = EINVAL;
     return nullptr;
   }
+  int fd = open(p.c_str(), flags | O_NONBLOCK, 0666);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    close(fd);
+    errno = err;
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE *f = fdopen(fd, mode);
+  if (f == nullptr) close(fd);
   return f;
 }
 

@@ -82,8 +82,16 @@ void CVPcreatewindow(const char *title, void *instance, void *previnstance, int 
 void CVPsetwindowscale(int factor);
 int CVPnextevent(CVevent *ev);                 // next event (1)
 void CVPclose(void);                           // release the display; harmless twice
+// A fatal message before the main loop runs, also in a message box where
+// standard output is no terminal (started from a desktop menu) and a display
+// can be opened; nothing otherwise. Returns when the box is dismissed.
+void CVPshowfatal(const char *text);
 [[noreturn]] void CVmainloop(void);            // dispatch events for ever
-[[noreturn, gnu::format(printf, 1, 2)]] void CVquit(const char *fmt, ...); // null: exit 0
+[[noreturn, gnu::format(printf, 1, 2)]] void CVquit(const char *fmt, ...); // null: exit 0 (1 if a log failed)
+// What the close box and a termination request (SIGTERM, SIGINT, the window
+// system's quit) do: each hook runs as a command (null, 0, 0, 0) between
+// events; null (the default) ends the program through CVquit at once.
+void CVsetendhooks(CVcommandfunc closebox, CVcommandfunc terminate);
 
 
 // ---------------------------------------------------------------------------
@@ -335,6 +343,9 @@ void CVdrawframe(int x, int y, int w, int h, int c1, int c2); // 2-pixel frame o
 void CVframefield(const char *window, const char *field, int c1, int c2); // frame a field
 void CVshowhint(int n);                        // hint group n in "message"; -1 again, -2 back, 0 clear
 int CVcurrenthint(void);                       // group shown last
+// A note of up to three lines (split at line ends) in the hint lines, shown
+// as a hint group is (group -3, so that -1 shows it again) until the next one.
+void CVshownote(const char *text);
 
 
 // ---------------------------------------------------------------------------
@@ -367,6 +378,7 @@ int CVrddatabase(FILE *f, CVdatabasecallback cb, const char *tag, long user); //
 int CVrdinteger(void);                         // next integer of the current file
 double CVrdreal(void);                         // next real of the current file
 int CVrdfailed(void);                          // 1: the last of the two above read no number
+int CVrdoverlong(void);                        // 1: the last CVrddatabase met a word over 80 characters
 int CVrdstring(char *buf, int max);            // one word (buf >= max + 1 bytes)
 int CVrdspacedstring(char *buf, int max);      // one word, single spaces kept
 int CVrdboolean(void);                         // 1 for "true" (any case)
@@ -395,6 +407,11 @@ int CVopenoutputlog(const char *mode);         // output.log
 [[gnu::format(printf, 1, 2)]] void CVwriteoutputlog(const char *fmt, ...); // flushed entry
 int CVopenerrorlog(const char *mode);          // error.log with its banner
 [[gnu::format(printf, 2, 3)]] void CVerror(int code, const char *fmt, ...); // 0 returns; else fatal
+// Every write and flush of the two logs is checked: the first failure of each
+// is said on standard error (and in error.log while it can be written) and
+// the program goes on.
+int CVlogfailed(void);                         // 1: a log write failed this run
+void CVcloselogs(void);                        // both logs closed (checked), for the end
 // Test and fuzz hook: called on every fatal path of CVerror once the message
 // is on stdout (and the logs are closed), before the delay. It may throw to
 // escape the exit; if it returns, the delay and the exit follow as usual.

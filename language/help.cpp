@@ -17,6 +17,7 @@ constexpr int VERSIONMAX = 79;
 struct Help {
   int helppage = 0;        // pages before the next one to show
   std::string versionline; // empty until the version file gave a line
+  bool versionmissing = false; // its absence was reported (every repaint asks)
 };
 Help help;
 
@@ -152,7 +153,8 @@ void CVshowversion(const char *path) {
   if (help.versionline.empty()) {
     TextFile f{CVopenfile(path, "r")};
     if (!f.f) {
-      CVerror(0, "Can't open version file |%s|\n", path);
+      if (!help.versionmissing) CVerror(0, "Can't open version file |%s|\n", path);
+      help.versionmissing = true;
     } else {
       // Lines of up to 79 characters, each with its line end when it fits.
       std::string line;
@@ -182,4 +184,7 @@ void CVshowversion(const char *path) {
   CVwwrite(x, y + CVPfontascent(), drawable(help.versionline).c_str());
 }
 
-void forgetversion(void) { help.versionline.clear(); }
+void forgetversion(void) {
+  help.versionline.clear();
+  help.versionmissing = false;
+}

@@ -71,7 +71,7 @@ bool take(void) {
   in.y = it.y;
   in.ch = it.key;
   headless.queue.pop_front();
-  if (!map_input(in, current_event())) CVquit(nullptr);
+  if (!map_input(in, current_event())) end_request(in.kind, current_event());
   return true;
 }
 
@@ -91,6 +91,7 @@ void headless_type(const char *s) {
 void headless_wait(long ms) { push(INPUT_TIMER, 0, 0, 0, ms); }
 void headless_redraw(void) { push(INPUT_REPAINT); }
 void headless_close_box(void) { push(INPUT_CLOSE); }
+void headless_terminate(void) { push(INPUT_TERMINATE); }
 void headless_clear(void) { headless.queue.clear(); }
 int headless_queued(void) { return int(headless.queue.size()); }
 void headless_on_end(HeadlessEndHook hook) { headless.end = hook; }
@@ -138,6 +139,8 @@ void CVPclose(void) {
 }
 
 void backend_present(void) {}
+
+void CVPshowfatal(const char *) {}
 
 void CVPbeep(void) { headless.beeps++; }
 int CVPmousepresent(void) { return headless.mouse; }

@@ -7,10 +7,14 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <string>
 #include <thread>
 
 #include "cv.h"
@@ -24,6 +28,7 @@ enum { TICK_MS = 10 };
 struct Sdl {
   bool video;             // SDL's video subsystem is up
   SDL_Window *window;
+  std::string title;      // the window's, for a message box
   int scalerequest;       // windowscale: 0 the largest that fits, else the factor
   int scale;              // magnification in use
   SDL_Surface *indexed;   // what is blitted: the surface's bytes, or their magnified copy
@@ -37,7 +42,7 @@ struct Sdl {
   XErrorHandler xerror;   // the handler before ours
 };
 
-Sdl sdl = {false, nullptr, 0, 1, nullptr, ~0u, false, false, 0, 0, {}, false, nullptr};
+Sdl sdl = {false, nullptr, {}, 0, 1, nullptr, ~0u, false, false, 0, 0, {}, false, nullptr};
 
 // SDL wakes its own wait with a message sent to the window over a second
 // connection. One still in flight when the window is destroyed fails, and
@@ -121,8 +126,8 @@ InputRecord translate(const SDL_Event &e) {
   InputRecord in{};
   in.kind = INPUT_OTHER;
   switch (e.type) {
-    case SDL_QUIT:
-      in.kind = INPUT_CLOSE;
+    case SDL_QUIT:  // SIGTERM, SIGINT or the session ending: the close box sends none
+      in.kind = INPUT_TERMINATE;
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) in.kind = INPUT_CLOSE;
@@ -174,6 +179,9 @@ void CVPcreatewindow(const char *title, void *, void *, int) {
   // A real display or none: without one SDL would fall back to drawing
   // nowhere and the program would run unseen. SDL_VIDEODRIVER still wins.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  // SDL turns SIGTERM and SIGINT into a quit event, which wakes its wait; the
+  // close box must not send one too, since it only asks whether to quit.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // Before SDL starts, so that SDL's own handler passes errors on to ours.
   if (!sdl.xerror) sdl.xerror = XSetErrorHandler(on_x_error);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) CVerror(-1, "Can't open the display: %s\n", SDL_GetError());
@@ -185,6 +193,7 @@ void CVPcreatewindow(const char *title, void *, void *, int) {
   SDL_Rect usable = {0, 0, desktop.w, desktop.h};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, desktop.w, desktop.h};
   sdl.scale = sdl.scalerequest ? sdl.scalerequest : fitting_scale(usable.w, usable.h, 0, 0);
+  sdl.title = title ? title : "";
   sdl.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                               SURFACE_W * sdl.scale, SURFACE_H * sdl.scale, SDL_WINDOW_HIDDEN);
   if (!sdl.window) CVerror(-1, "Can't create the window: %s\n", SDL_GetError());
@@ -249,7 +258,7 @@ int CVPnextevent(CVevent *ev) {
         continue;
       }
     }
-    if (!map_input(in, cur)) CVquit(nullptr);
+    if (!map_input(in, cur)) end_request(in.kind, cur);
     break;
   }
   *ev = *cur;
@@ -269,6 +278,15 @@ void CVPclose(void) {
   if (sdl.video) SDL_Quit();
   sdl.video = false;
   sdl.closing = false;
+}
+
+// Started from a desktop menu, nobody reads standard output: the message
+// must be seen before the program disappears. SDL opens its own connection
+// for the box, also after the window is gone or before it was made.
+void CVPshowfatal(const char *text) {
+  if (main_loop_running() || text == nullptr || isatty(STDOUT_FILENO)) return;
+  const char *title = !sdl.title.empty() ? sdl.title.c_str() : program_invocation_short_name;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
 }
 
 void CVPbeep(void) {

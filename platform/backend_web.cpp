@@ -198,12 +198,15 @@ int CVPnextevent(CVevent *ev) {
         continue;
       }
     }
-    if (!map_input(in, cur)) CVquit(nullptr);
+    if (!map_input(in, cur)) end_request(in.kind, cur);
     break;
   }
   *ev = *cur;
   return 1;
 }
+
+// The page shows what the program prints.
+void CVPshowfatal(const char *) {}
 
 void CVPclose(void) {
   if (web.window) emscripten_html5_remove_all_event_listeners();

@@ -20,7 +20,8 @@ void headless_key(int code);          // one key event with this code
 void headless_type(const char *s);    // one key event per byte of s
 void headless_wait(long ms);          // ticks for ms virtual milliseconds
 void headless_redraw(void);           // a repaint request
-void headless_close_box(void);        // the close box: CVquit, status 0
+void headless_close_box(void);        // the close box (see CVsetendhooks)
+void headless_terminate(void);        // SIGTERM or SIGINT (see CVsetendhooks)
 void headless_clear(void);            // drop whatever is still queued
 int headless_queued(void);            // items still queued
 

@@ -10,9 +10,12 @@ namespace {
 
 struct Input {
   CVevent current;
+  CVcommandfunc closebox;   // the close box, or null
+  CVcommandfunc terminate;  // a termination request, or null
+  bool running;             // the main loop has begun
 };
 
-Input input = {{CVTICK, 0, 0, 0}};
+Input input = {{CVTICK, 0, 0, 0}, nullptr, nullptr, false};
 
 void set_key(CVevent *ev, unsigned code) {
   ev->type = CVKEY;
@@ -77,6 +80,7 @@ int map_input(const InputRecord &in, CVevent *ev) {
       return 1;
     }
     case INPUT_CLOSE:
+    case INPUT_TERMINATE:
       return 0;
     default:
       ev->type = CVTICK;
@@ -131,7 +135,22 @@ int unscale(int v, int scale) {
 
 CVevent *current_event(void) { return &input.current; }
 
+void CVsetendhooks(CVcommandfunc closebox, CVcommandfunc terminate) {
+  input.closebox = closebox;
+  input.terminate = terminate;
+}
+
+void end_request(InputKind kind, CVevent *ev) {
+  CVcommandfunc hook = kind == INPUT_CLOSE ? input.closebox : input.terminate;
+  if (hook == nullptr) CVquit(nullptr);
+  ev->type = CVTICK;
+  hook(nullptr, 0, 0, 0);
+}
+
+int main_loop_running(void) { return input.running; }
+
 void main_loop(void (*dispatch)(CVevent *ev)) {
+  input.running = true;
   // Until the pointer moves, ticks carry its start position.
   static_assert(CV_POINTERSTART.x == SURFACE_W / 2 && CV_POINTERSTART.y == SURFACE_H / 2);
   input.current.x = CV_POINTERSTART.x;

@@ -17,7 +17,8 @@ enum InputKind {
   INPUT_KEYDOWN,  // key, ctrl
   INPUT_KEYUP,
   INPUT_TIMER,
-  INPUT_CLOSE,    // close box or the window system's quit request
+  INPUT_CLOSE,    // the window's close box
+  INPUT_TERMINATE, // SIGTERM, SIGINT or the window system's quit request
   INPUT_OTHER,
 };
 
@@ -45,8 +46,14 @@ struct InputRecord {
 };
 
 // Updates ev as the notification says (fields it does not set keep their
-// values); returns 0 for a close request, which produces no event.
+// values); returns 0 for a close or termination request, which the backend
+// hands to end_request.
 int map_input(const InputRecord &in, CVevent *ev);
+
+// A close or termination request: the hook CVsetendhooks gave for it runs
+// (the current event becomes a tick, so that the loop goes on if it
+// returns); without a hook the program ends through CVquit, status 0.
+void end_request(InputKind kind, CVevent *ev);
 
 // The character a key press also types when the window system sends no text
 // for it (Enter, Backspace, Escape, Tab, Control with a letter); -1 for none.
@@ -73,6 +80,8 @@ int fitting_scale(int areaw, int areah, int framew, int frameh);
 int unscale(int v, int scale);
 
 CVevent *current_event(void);  // the backend's one current event
+
+int main_loop_running(void);   // 1 once main_loop has begun
 
 // Mouse check, discarding until the first repaint, then dispatch for ever.
 [[noreturn]] void main_loop(void (*dispatch)(CVevent *ev));

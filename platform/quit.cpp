@@ -8,7 +8,9 @@
 void CVquit(const char *fmt, ...) {
   if (!fmt) {
     CVPclose();
-    std::exit(0);
+    CVcloselogs();
+    // A lost log entry must not pass for a clean session.
+    std::exit(CVlogfailed() ? 1 : 0);
   }
   char text[256];
   va_list ap;

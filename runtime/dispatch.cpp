@@ -206,7 +206,7 @@ void tick() {
 void key(int k) {
   if (k == 20) return;  // Control-T
   if (k == 17) {
-    CVerror(-1, "Program terminated by the user pressing 'Control-Q'.");
+    CVerror(-1, "Program terminated by the user pressing 'Control-Q'.\n");
     return;
   }
   if (keyhook == nullptr) return;

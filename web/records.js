@@ -4,10 +4,12 @@
 // each other's. The program's output.log, error.log and journal.csv (in
 // /relocan, where the data are preloaded) are links into the folder;
 // whatever the program writes there is written back to IndexedDB at once,
-// as the desktop flushes its logs. Screen captures (apprtn00.gif ...) are copied into the folder
-// each time the program closes one, and leave it again when the program
-// removes a capture that failed. Earlier sessions are read in at the start,
-// for the page to offer every file of every session for download.
+// as the desktop flushes its logs. Screen captures (apprtn00.gif ...) are
+// copied into the folder each time the program closes one or gives a
+// finished one its name (it is written under a temporary name first), and
+// leave it again when the program removes a capture that failed. Earlier
+// sessions are read in at the start, for the page to offer every file of
+// every session for download.
 var records = (Module.records = {
   root: '/records',
   session: '',    // this page's folder
@@ -140,26 +142,36 @@ Module.preRun = [].concat(Module.preRun || [], function () {
   var kept = function (path) {
     return records.root + '/' + records.session + '/' + path.slice('/relocan/'.length);
   };
+  var absolute = function (path) {
+    return FS.cwd() === '/relocan' && path.indexOf('/') < 0 ? '/relocan/' + path : path;
+  };
   var close = FS.close, copying = false;  // the copy itself opens and closes the capture
+  var keep = function (path) {
+    if (!records.mount || copying || !capture.test(path)) return;
+    copying = true;
+    try {
+      FS.writeFile(kept(path), FS.readFile(path));
+    } finally {
+      copying = false;
+    }
+    recordsPersist();
+  };
   FS.close = function (stream) {
     var path = stream.path;
     close.apply(FS, arguments);
-    if (records.mount && !copying && capture.test(path)) {
-      copying = true;
-      try {
-        FS.writeFile(kept(path), FS.readFile(path));
-      } finally {
-        copying = false;
-      }
-      recordsPersist();
-    }
+    keep(path);
+  };
+  var rename = FS.rename;
+  FS.rename = function (from, to) {
+    rename.apply(FS, arguments);
+    keep(absolute(to));
   };
   var unlink = FS.unlink;
   FS.unlink = function (path) {
     unlink.apply(FS, arguments);
-    var full = FS.cwd() === '/relocan' && path.indexOf('/') < 0 ? '/relocan/' + path : path;
-    if (records.mount && capture.test(full) && FS.analyzePath(kept(full)).exists) {
-      unlink.call(FS, kept(full));
+    var whole = absolute(path);
+    if (records.mount && capture.test(whole) && FS.analyzePath(kept(whole)).exists) {
+      unlink.call(FS, kept(whole));
       recordsPersist();
     }
   };

@@ -84,7 +84,7 @@ TEST(DataSets, EachDecadeReadsTheFilesOfItsYear) {
     ASSERT_EQ(remove(cases[d].mig), 0);
     EXPECT_EXIT(load_year(cases[d].year), testing::ExitedWithCode(255), "");
     EXPECT_EQ(read_text("error.log"),
-              error_log_banner + "Unable to open migration database for year: " + std::to_string(cases[d].year));
+              error_log_banner + "Unable to open migration database for year: " + std::to_string(cases[d].year) + "\n");
     if (d < 3) {
       load_year(cases[d + 1].year);
       EXPECT_EQ(migration_table[0][1], d + 2);
@@ -184,6 +184,8 @@ TEST(Configuration, DefaultsAndValues) {
       {"GRAPHFILEFORMAT= GIF_16\n", true, 1980, 0, 0},
       {"graphfileformat= JPEG\n", true, 1980, 0, 0},
       {"getname= TRUE\nunknown= 7 8\n", true, 1980, 0, 1},
+      // A value of 80 characters is whole, under any key: the keys after it count.
+      {"unknown= " + std::string(80, 'x') + "\ngetname= true\n", true, 1980, 0, 1},
       {"getname= yes\n", true, 1980, 0, 0},
   };
   for (const Case &c : cases) {
@@ -241,6 +243,28 @@ const Failure failures[] = {
      "Database identification tag was not |AP_config|\nError while reading configuration file.\n"},
     {"configuration_value_missing", [](FixtureData &fx) { fx.rcf_extra = "datapath="; }, nullptr,
      "Error while reading configuration file.\n"},
+    // A value over 80 characters is fatal under any key, and the key named:
+    // under one the program does not know, the reading stopped there
+    // silently, dropping every key after it.
+    {"configuration_overlong_unknown_key",
+     [](FixtureData &fx) { fx.rcf_extra = "notakey= " + std::string(81, 'x') + "\ngetname= true\n"; }, nullptr,
+     "String exceded maximum size in rd_stringhelp\nThe value of |notakey=| in relocan.rcf is longer than 80 "
+     "characters.\nError while reading configuration file.\n"},
+    {"configuration_overlong_word_key", [](FixtureData &fx) { fx.rcf_extra = "datapath= " + std::string(81, 'x'); },
+     nullptr,
+     "String exceded maximum size in rd_stringhelp\nThe value of |datapath=| in relocan.rcf is longer than 80 "
+     "characters.\nError while reading configuration file.\n"},
+    {"configuration_overlong_boolean", [](FixtureData &fx) { fx.rcf_extra = "getname= " + std::string(90, 't'); },
+     nullptr,
+     "String exceded maximum size in rd_stringhelp\nThe value of |getname=| in relocan.rcf is longer than 80 "
+     "characters.\nError while reading configuration file.\n"},
+    {"configuration_overlong_windowscale",
+     [](FixtureData &fx) { fx.rcf_extra = "windowscale= " + std::string(81, '2'); }, nullptr,
+     "String exceded maximum size in rd_stringhelp\nThe value of |windowscale=| in relocan.rcf is longer than 80 "
+     "characters.\nError while reading configuration file.\n"},
+    // Not a number: it used to read as year 0, with no file of that year.
+    {"configuration_defaultyear_word", [](FixtureData &fx) { fx.rcf_extra = "defaultyear= abc\n"; }, nullptr,
+     "defaultyear= |abc| is not a decade\n"},
     {"no_names", nullptr, [] { remove("NAMES.DAT"); }, "Unable to open state names file.\n"},
     // Without its key the name is the data directory itself.
     {"no_names_key", nullptr, [] { edit("relocan.rcf", "statenames= NAMES.DAT\n", ""); },
@@ -263,22 +287,22 @@ const Failure failures[] = {
      "Error while reading state growth rates.\n"},
     {"growth_no_keyword", nullptr, [] { write_text("80GRO.DAT", "database= 80GrowthRates\n"); },
      "Error while reading state growth rates.\n"},
-    {"no_migration", nullptr, [] { remove("ST_MIG78.DAT"); }, "Unable to open migration database for year: 1980"},
+    {"no_migration", nullptr, [] { remove("ST_MIG78.DAT"); }, "Unable to open migration database for year: 1980\n"},
     {"checksum", nullptr,
      [] {
        FixtureData fx;
        write_text("ST_MIG78.DAT", fx.migration_text(1980, fx.checksum() + 1));
      },
-     "Checksums don't match in 1980 migration database.\nError while reading migrations for year: 1980"},
+     "Checksums don't match in 1980 migration database.\nError while reading migrations for year: 1980\n"},
     {"endformat", nullptr, [] { edit("ST_MIG78.DAT", "endformat", "endfrmat"); },
-     "endformat expected in 1980 migration database.\n|endfrmat|\nError while reading migrations for year: 1980"},
+     "endformat expected in 1980 migration database.\n|endfrmat|\nError while reading migrations for year: 1980\n"},
     {"migration_format_words", nullptr, [] { edit("ST_MIG78.DAT", "fipscode tamrof", "fipscode codes tamrof"); },
-     "Bad # of format words in migration database:2\nError while reading migrations for year: 1980"},
+     "Bad # of format words in migration database:2\nError while reading migrations for year: 1980\n"},
     {"migration_unknown", nullptr, [] { edit("ST_MIG78.DAT", "checksum=", "total="); },
-     "Unknown error in 1980 migration database.\nError while reading migrations for year: 1980"},
+     "Unknown error in 1980 migration database.\nError while reading migrations for year: 1980\n"},
     {"migration_format_eof", nullptr, [] { write_text("ST_MIG78.DAT", "database= ST_MIG80\nformat= fipscode"); },
      "Unexepected EOF while reading format keywords\nCan't read format in migration database.\n|format=|\n"
-     "Error while reading migrations for year: 1980"},
+     "Error while reading migrations for year: 1980\n"},
     {"no_immigration", nullptr, [] { remove("IMMIG.DAT"); }, "Unable to open immigration database.\n"},
     {"immigration_count", nullptr, [] { edit("IMMIG.DAT", "i80 i90", "i80"); },
      "Error while reading immigrations.\n"},
@@ -302,11 +326,11 @@ const Failure failures[] = {
     {"growth_last_rate_missing", nullptr, [] { cut_before_last("80GRO.DAT", "99\n"); },
      "Unexpected EOF in CVrdreal\nError while reading state growth rates.\n"},
     {"migration_codes_cut", nullptr, [] { keep_lines("ST_MIG78.DAT", 2); },
-     no_integer + "Error while reading migrations for year: 1980"},
+     no_integer + "Error while reading migrations for year: 1980\n"},
     {"migration_table_after_10_rows", nullptr, [] { keep_lines("ST_MIG78.DAT", 5 + 10); },
-     no_integer + "Error while reading migrations for year: 1980"},
+     no_integer + "Error while reading migrations for year: 1980\n"},
     {"migration_checksum_missing", nullptr, [] { cut_before_last("ST_MIG78.DAT", "0\n"); },
-     no_integer + "Error while reading migrations for year: 1980"},
+     no_integer + "Error while reading migrations for year: 1980\n"},
     {"immigration_after_10", nullptr, [] { keep_lines("IMMIG.DAT", 2 + 10); },
      no_integer + "Error while reading immigrations.\n"},
     {"immigration_not_a_number", nullptr, [] { edit("IMMIG.DAT", "\n3 0", "\n3 none"); },

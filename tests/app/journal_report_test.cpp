@@ -19,6 +19,8 @@ void write_class_journals(void) {
                               "2027-01-04T09:03:00-05:00,101,Alice,1980,mig_d,Texas,-1200,\n"
                               "2027-01-04T09:05:00-05:00,101,Alice,1980,year,,1990,Texas +3; New York -3\n"
                               "2027-01-04T09:06:00-05:00,101,Alice,1980,run_model,,1990,Texas +4; New York -4\n"
+                              "2027-01-04T09:06:30-05:00,101,Alice,1980,decade,,1960,"
+                              "not loaded: the 1980 data and every change are kept\n"
                               "2027-01-04T09:07:00-05:00,101,Alice,1980,capture,,apprtn00.gif,\n"
                               "2027-01-04T09:07:30-05:00,101,Alice,1980,capture,,not saved,error.log says why\n"
                               "2027-01-04T09:30:00-05:00,101,Alice,1980,quit,,,\n");

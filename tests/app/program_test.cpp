@@ -1,8 +1,11 @@
 // The real program binary, started in a fresh directory: what a teacher sees
 // when its files are missing.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -17,10 +20,12 @@ struct ProgramRun {
 };
 
 // Runs the program at path (quoted: the build may lie under a path with
-// spaces), after the words of launcher when given.
+// spaces), after the words of launcher when given. Never on the desktop the
+// tests may run in: there a fatal start would wait in its message box.
 ProgramRun run_program(const char *path, const std::string &launcher = "") {
   ProgramRun r{-1, ""};
-  FILE *p = popen((launcher + "'" + path + "' 2>/dev/null").c_str(), "r");
+  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + launcher + "'" + path + "' 2>/dev/null";
+  FILE *p = popen(command.c_str(), "r");
   if (!p) return r;
   char buf[512];
   size_t n;
@@ -51,6 +56,22 @@ TEST(Program, UnwritableActivityLogStopsAtOnce) {
   EXPECT_EQ(r.out, "Can't initialize log file.\n");
   struct stat st;
   EXPECT_NE(stat("error.log", &st), 0) << "nothing else is started";
+}
+
+// While another program holds the folder's lock (here this test), a start
+// there says so and touches nothing: the other one's logs stay as they are.
+TEST(Program, ASecondCopyInTheSameFolderTouchesNothing) {
+  enter_shipped_program_dir("relocan-app-");
+  write_text("output.log", "User is: Ada\n");
+  write_text("error.log", error_log_banner);
+  int fd = open("relocan.lock", O_RDWR | O_CREAT, 0644);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  ProgramRun r = run_program(RELOCAN_BINARY_DIR "/app/relocan");
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.out, "Relocan is already running in this folder.\n");
+  EXPECT_EQ(read_text("output.log"), "User is: Ada\n");
+  EXPECT_EQ(read_text("error.log"), error_log_banner);
+  close(fd);
 }
 
 // The real window needs a display: without one the program says so and ends

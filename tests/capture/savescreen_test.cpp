@@ -1,7 +1,11 @@
 // Saving the screen: the free name, the types, files that cannot be made,
 // a disk that fills up part way, and the state a capture leaves behind.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -24,6 +28,37 @@ std::set<std::string> files_in(const fs::path &d) {
 }
 
 using SaveScreenTest = CaptureTest;
+
+// A program killed in the middle of a capture (here by the kernel, at a file
+// size limit with SIGXFSZ left to end it) leaves no broken picture under a
+// capture's name; the next capture takes the name, whole, and nothing of the
+// killed one is left.
+TEST_F(SaveScreenTest, AKillInTheMiddleLeavesNoPicture) {
+  show(random_picture(5));
+  for (int type : {BMP, COLOR, GIF}) {
+    SCOPED_TRACE(type);
+    fs::path sub = dir / std::to_string(type);
+    fs::create_directory(sub);
+    fs::current_path(sub);
+    pid_t pid = fork();
+    if (pid == 0) {
+      std::signal(SIGXFSZ, SIG_DFL);
+      rlimit r{8192, 8192};
+      setrlimit(RLIMIT_FSIZE, &r);
+      capture(type);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    for (const std::string &f : files_in(sub)) EXPECT_EQ(f.rfind(".part"), f.size() - 5) << f;
+    std::string name = capture(type);
+    EXPECT_EQ(name.rfind("apprtn00", 0), 0u);
+    EXPECT_EQ(files_in(sub), std::set<std::string>{name});
+    EXPECT_GT(fs::file_size(sub / name), 8192u);
+    fs::current_path(dir);
+  }
+}
 
 TEST_F(SaveScreenTest, TheFirstFreeNameOfTheType) {
   struct Case {

@@ -301,10 +301,10 @@ TEST(Journal, OneThatCannotBeKeptIsSaidOnceAndTheLessonPlaysOn) {
     const char *what, *setting, *message;
   };
   const Case cases[] = {
-      {"read-only folder", "ro/journal.csv", "Cannot open the journal |ro/journal.csv|: Permission denied.\n"},
+      {"read-only folder", "ro/journal.csv", "Unable to open the journal ro/journal.csv: Permission denied\n"},
       {"no such folder", "gone/journal.csv",
-       "Cannot open the journal |gone/journal.csv|: No such file or directory.\n"},
-      {"every write fails", "/dev/full", "Cannot write to the journal |/dev/full|: No space left on device.\n"},
+       "Unable to open the journal gone/journal.csv: No such file or directory\n"},
+      {"every write fails", "/dev/full", "Unable to write to the journal /dev/full: No space left on device\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

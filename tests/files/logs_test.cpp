@@ -53,6 +53,54 @@ TEST(Logs, OpenFailsWhenTheFileCannotBeCreated) {
   }
 }
 
+// A log on a full disk (a link to /dev/full): the failure is said once on
+// standard error, output.log's in error.log as well, every entry after it
+// is still tried, and the program goes on; the end status tells. Returns
+// what standard error got.
+std::string session_with_full(const char *full) {
+  std::filesystem::create_symlink("/dev/full", full);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(CVopenoutputlog("wt"), 1);
+  EXPECT_EQ(CVopenerrorlog("wt"), 1);
+  for (int k = 0; k < 3; k++) CVwriteoutputlog("User incremented year to %d.\n", 1990 + 10 * k);
+  CVerror(0, "later\n");
+  EXPECT_EQ(CVlogfailed(), 1);
+  return testing::internal::GetCapturedStderr();
+}
+
+TEST(Logs, AFullDiskUnderOutputLogIsSaidOnce) {
+  TempCwd cwd;
+  const std::string said = "Unable to write to output.log: No space left on device\n";
+  EXPECT_EQ(session_with_full("output.log"), said);
+  EXPECT_EQ(read_text("error.log"), error_log_banner + said + "later\n");
+}
+
+TEST(Logs, AFullDiskUnderErrorLogIsSaidOnce) {
+  TempCwd cwd;
+  EXPECT_EQ(session_with_full("error.log"), "Unable to write to error.log: No space left on device\n");
+  EXPECT_EQ(read_text("output.log"),
+            "User incremented year to 1990.\nUser incremented year to 2000.\nUser incremented year to 2010.\n");
+}
+
+// The orderly end closes both logs; its status is 1 once a write failed.
+TEST(LogsDeathTest, QuitEndsWithStatusOneAfterAFailedWrite) {
+  for (bool full : {false, true}) {
+    TempCwd cwd;
+    if (full) std::filesystem::create_symlink("/dev/full", "output.log");
+    EXPECT_EXIT(
+        {
+          CVopenoutputlog("wt");
+          CVopenerrorlog("wt");
+          CVwriteoutputlog("User %s exiting.\n", "ann");
+          CVquit(nullptr);
+        },
+        testing::ExitedWithCode(full ? 1 : 0), "");
+    if (!full) {
+      EXPECT_EQ(read_text("output.log"), "User ann exiting.\n");
+    }
+  }
+}
+
 TEST(FatalError, WriteBeforeOpeningTheOutputLog) {
   TempCwd cwd;
   FatalEnd end = fatal_end([] { CVwriteoutputlog("User is: %s\n", "ann"); });

@@ -321,7 +321,7 @@ TEST_F(RuntimeTest, ControlQEndsTheProgram) {
         headless_key(17);
         run();
       },
-      "Program terminated by the user pressing 'Control-Q'.");
+      "Program terminated by the user pressing 'Control-Q'.\n");
 }
 
 TEST_F(RuntimeTest, EnabledFunctionsRunAfterEveryEvent) {

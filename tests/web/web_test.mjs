@@ -201,13 +201,13 @@ const cases = {
     await page.key('q', { code: 'KeyQ', keyCode: 81, ctrl: true });
     await ended(page);
     expectEqual(await page.eval('Module.exitStatus'), -1, 'exit status after Control-Q');
-    const message = "Program terminated by the user pressing 'Control-Q'.";
+    const message = "Program terminated by the user pressing 'Control-Q'.\n";
     expectEqual(await readLog(page, 'error.log'), BANNER + message, 'error.log');
     const journal = (await readLog(page, 'journal.csv')).trim().split('\n');
-    expectEqual(journal[journal.length - 1].split(',').slice(2).join(','), `Ada,1980,fatal,,,${message}`,
+    expectEqual(journal[journal.length - 1].split(',').slice(2).join(','), `Ada,1980,fatal,,,${message.trimEnd()}`,
       "the journal's last line");
     const status = await page.eval('document.getElementById("status").textContent');
-    if (!status.includes(message)) throw new Error(`the page does not give the message: ${status}`);
+    if (!status.includes(message.trimEnd())) throw new Error(`the page does not give the message: ${status}`);
     await saved(page);
     const earlier = await page.eval('Module.records.session');
 

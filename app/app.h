@@ -100,6 +100,21 @@ inline int32_t clamp_int32(int64_t v) {
 void project_population(StateRecord *records, int span);
 void apportion_seats(StateRecord *records);
 
+// No flow of the migration table and no national immigration total is
+// raised past this, in hundreds of persons: shown in persons it keeps to
+// nine digits, and ten times it (what a step of the model adds) at the
+// largest scale six decades of the top growth give (1.05^60, about 18.7)
+// stays inside int32.
+constexpr int32_t COUNT_LIMIT = 9999999;
+
+// How far a state's net migration may still fall before it takes away half
+// its base population: the base is held in tens of persons and the
+// migration in hundreds, so half the base is base_pop / 20 in the
+// migration's unit.
+inline int32_t migration_room(int r) {
+  return clamp_int32(int64_t(states[r].base_pop / 20) + states[r].net_migration);
+}
+
 // ---------------------------------------------------------------------------
 // Start-up, command table and selections
 // ---------------------------------------------------------------------------
@@ -176,6 +191,12 @@ void show_move_dest(void);
 void show_move_amount(void);
 void update_move_buttons(void);
 void move_picked(void);            // the move source or destination was picked
+void move_flows_changed(void);     // an editor step changed flows: amount and arrows again
+// While From state or To state waits for a click on the map, the hint lines
+// say what to click; the hints shown before come back after the pick.
+void end_pick_wait(void);          // the pick was made, or the wait dropped
+void show_view_hint(int group);    // the view's hints: now, or after the awaited pick
+void resume_pick_hint(void);       // the waiting hint again, if a pick is awaited
 void refresh_move_window(void);
 
 // Migration views ("mig_table", "mig_map") of the selected state.
@@ -222,11 +243,15 @@ int grid_hit(int x, int y);        // record under a point of the grid, or NO_RE
 void fill_field(const char *field);
 void write_field_text(const char *field, const char *text);
 void show_field(const char *window, const char *field, const char *back, const char *text);
-// A count held in hundreds, as shown: the value with "0" after it, or "0".
+// Every figure of people is shown in persons, each kind through its one
+// writer: count_text for migration and immigration (held in hundreds: the
+// value with "00" after it, or "0"), population_text for populations (held
+// in tens: the value with "0" after it).
 struct CountText {
   char text[24];
 };
 CountText count_text(long value);
+CountText population_text(long value);
 
 // The texts the fields show, for the journal to record exactly what was seen.
 std::string growth_rate_text(const StateRecord &s);   // per cent a year

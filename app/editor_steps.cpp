@@ -17,7 +17,6 @@ struct EditorShares {
 EditorShares shares;
 
 int32_t &M(int a, int b) { return migration_table[a][b]; }
-int32_t P(int j) { return states[j].base_pop; }
 int32_t &N(int j) { return states[j].net_migration; }
 int32_t &I(int j) { return states[j].net_immigration; }
 
@@ -45,8 +44,13 @@ void compute_immigration_weights(void) {
 }
 
 void enable_dec_m_if_room(void) {
-  int s = selected_state;
-  if (-N(s) < P(s) / 2) CVenablebutton("edit_state", "Dec_m", 1);
+  if (migration_room(selected_state) > 0) CVenablebutton("edit_state", "Dec_m", 1);
+}
+
+// What may still be added to a flow without passing the ceiling.
+int32_t below_flow_limit(int32_t flow, int32_t amount) {
+  int32_t left = COUNT_LIMIT - flow;
+  return amount < left ? amount : left < 0 ? 0 : left;
 }
 
 // The immigration step: at most 500, never negative (a negative step would
@@ -99,10 +103,11 @@ APP_COMMAND(cmd_mig_inc) {
     bool gaining = N(s) >= 0;  // tested once: N(s) changes in the loop
     for (int j = 0; j < NUM_STATES; j++) {
       if (j == s) continue;
-      int32_t cap = P(j) / 2 + N(j);
+      int32_t cap = migration_room(j);
       double want = STEP * shares.migration_share[j];
       int32_t amount = want < cap ? int32_t(want) : cap < 0 ? 0 : cap;
       if (gaining) {
+        amount = below_flow_limit(M(j, s), amount);
         M(j, s) += amount;
       } else {
         if (amount > M(s, j)) amount = M(s, j);
@@ -114,6 +119,7 @@ APP_COMMAND(cmd_mig_inc) {
   }
   enable_dec_m_if_room();
   show_net_migration();
+  move_flows_changed();
   journal_step(cmd_mig_inc, net_migration_text);
   return 1;
 }
@@ -121,7 +127,7 @@ APP_COMMAND(cmd_mig_inc) {
 APP_COMMAND(cmd_mig_d) {
   (void)name, (void)x, (void)y, (void)code;
   int s = selected_state;
-  int32_t room = P(s) / 2 + N(s);
+  int32_t room = migration_room(s);
   int32_t step = STEP;
   if (room <= STEP) {
     step = room < 0 ? 0 : room;
@@ -136,6 +142,7 @@ APP_COMMAND(cmd_mig_d) {
         if (amount > M(j, s)) amount = M(j, s);
         M(j, s) -= amount;
       } else {
+        amount = below_flow_limit(M(s, j), amount);
         M(s, j) += amount;
       }
       N(j) += amount;
@@ -143,6 +150,7 @@ APP_COMMAND(cmd_mig_d) {
     }
   }
   show_net_migration();
+  move_flows_changed();
   journal_step(cmd_mig_d, net_migration_text);
   return 1;
 }

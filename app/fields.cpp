@@ -26,8 +26,17 @@ void show_field(const char *window, const char *field, const char *back, const c
   if (text) write_field_text(field, text);
 }
 
+// Migration and immigration are held in hundreds of persons and shown in
+// persons; 0 stays a single digit.
 CountText count_text(long value) {
   CountText t;
-  std::snprintf(t.text, sizeof t.text, "%ld%s", value, value != 0 ? "0" : "");
+  std::snprintf(t.text, sizeof t.text, "%ld%s", value, value != 0 ? "00" : "");
+  return t;
+}
+
+// Populations are held in tens of persons and shown in persons.
+CountText population_text(long value) {
+  CountText t;
+  std::snprintf(t.text, sizeof t.text, "%ld0", value);
   return t;
 }

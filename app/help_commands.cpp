@@ -57,5 +57,6 @@ APP_COMMAND(cmd_helpdone) {
   (void)name, (void)x, (void)y, (void)code;
   help.open = 0;
   CVclosewindow("help");
+  resume_pick_hint();
   return 1;
 }

@@ -190,7 +190,7 @@ void pick(int code) {
   if (map_click_mode == 1 || map_click_mode == 2) {
     (map_click_mode == 1 ? move_source : move_dest) = r;
     move_picked();
-    map_click_mode = 0;
+    end_pick_wait();
   }
 }
 
@@ -322,7 +322,7 @@ APP_COMMAND(cmd_selview) {
   }
   if (view != map_view.view_mode) {
     map_view.view_mode = view;
-    CVshowhint(view == 0 ? 1 : 2);
+    show_view_hint(view == 0 ? 1 : 2);
     redraw_map_window(0);
   }
   return 1;

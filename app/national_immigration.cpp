@@ -8,11 +8,10 @@
 namespace {
 
 constexpr int STEP = 500;
-// No command takes the national total beyond this: ten billion persons a
-// decade keeps the model's int32 arithmetic (ten times a state's figure is
-// added to its population) far from overflow, and every state's figure
-// within its field.
-constexpr int32_t IMMIGRATION_LIMIT = 99999999;
+// No command takes the national total beyond this (a billion persons a
+// decade): the model's int32 arithmetic stays far from overflow and every
+// state's figure within its field.
+constexpr int32_t IMMIGRATION_LIMIT = COUNT_LIMIT;
 
 struct National {
   double immigration_weight[NUM_STATES];

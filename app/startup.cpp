@@ -46,7 +46,7 @@ void reset_selections(void) {
   selected_state = NO_STATE;
   move_source = NO_STATE;
   move_dest = NO_STATE;
-  map_click_mode = 0;
+  end_pick_wait();
 }
 
 // The decade's own apportionment and, once the screen has been drawn, every
@@ -89,8 +89,10 @@ int switch_decade(int year) {
     CVPbeep();
     CVerror(0, "The %d data could not be loaded from |%s|: the %d data and every change are kept.\n", year,
             failed.c_str(), data_year);
+    // On the first and last hint lines, as the hint groups are: the middle
+    // one is too close to both for the font.
     std::string note = "The " + std::to_string(year) + " census could not be loaded: " + file_name_of(failed) +
-                       " is missing or damaged.\nThe " + std::to_string(data_year) +
+                       " is missing or damaged.\n\nThe " + std::to_string(data_year) +
                        " census stays, with all your changes. error.log says more.";
     CVshownote(note.c_str());
     return 0;

@@ -19,10 +19,9 @@ const StateRecord *selected(void) {
 }
 
 void show_population(const char *field, const char *back, bool current) {
-  char text[24] = "";
-  if (const StateRecord *s = selected())
-    std::snprintf(text, sizeof text, "%ld0", long(current ? s->cur_pop : s->base_pop));
-  show_state_field(field, back, text);
+  CountText t{};
+  if (const StateRecord *s = selected()) t = population_text(current ? s->cur_pop : s->base_pop);
+  show_state_field(field, back, t.text);
 }
 
 void show_text_of(const char *field, const char *back, std::string (*text_of)(const StateRecord &)) {
@@ -91,7 +90,7 @@ void update_editor_buttons(void) {
   set_button("Inc_g", s && s->growth < GROWTH_MAX);
   set_button("Dec_g", s && s->growth > GROWTH_MIN);
   set_button("Inc_m", s);
-  set_button("Dec_m", s && -s->net_migration < s->base_pop / 2);
+  set_button("Dec_m", s && migration_room(selected_state) > 0);
   set_button("Dec_i", s && s->net_immigration > 0);
   set_button("Inc_i", s && s->net_immigration < national_immigration);
 }

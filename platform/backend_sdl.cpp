@@ -192,7 +192,17 @@ void CVPcreatewindow(const char *title, void *, void *, int) {
   // from the usable area; the frame is only known once the window is shown.
   SDL_Rect usable = {0, 0, desktop.w, desktop.h};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, desktop.w, desktop.h};
+  // A factor asked for is kept unless its window cannot fit the usable
+  // desktop (when that is known): part of it would lie off the screen.
+  bool known = usable.w > 0 && usable.h > 0;
+  auto shrink_request = [&](int framew, int frameh) {
+    int fit = fitting_scale(usable.w, usable.h, framew, frameh);
+    if (!known || sdl.scale <= fit) return false;
+    sdl.scale = fit;
+    return true;
+  };
   sdl.scale = sdl.scalerequest ? sdl.scalerequest : fitting_scale(usable.w, usable.h, 0, 0);
+  if (sdl.scalerequest) shrink_request(0, 0);
   sdl.title = title ? title : "";
   sdl.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                               SURFACE_W * sdl.scale, SURFACE_H * sdl.scale, SDL_WINDOW_HIDDEN);
@@ -206,7 +216,12 @@ void CVPcreatewindow(const char *title, void *, void *, int) {
       sdl.scale = fit;
       SDL_SetWindowSize(sdl.window, SURFACE_W * fit, SURFACE_H * fit);
     }
+  } else if (shrink_request(left + right, top + bottom)) {
+    SDL_SetWindowSize(sdl.window, SURFACE_W * sdl.scale, SURFACE_H * sdl.scale);
   }
+  if (sdl.scalerequest && sdl.scale != sdl.scalerequest)
+    CVerror(0, "windowscale %d does not fit the usable desktop of %d x %d: using %d.\n", sdl.scalerequest,
+            usable.w, usable.h, sdl.scale);
   if (desktop.w > 0) {
     // SDL places the inside; the frame is measured and centred with it.
     WindowPlacement p = centre_window(desktop.w, desktop.h, left + right, top + bottom, sdl.scale);

@@ -93,7 +93,7 @@ int record_named(const char *name) {
   return 0;
 }
 
-std::string count_shown(long value) { return value == 0 ? "0" : std::to_string(value) + "0"; }
+std::string count_shown(long value) { return value == 0 ? "0" : std::to_string(value) + "00"; }
 std::string population_shown(long value) { return std::to_string(value) + "0"; }
 
 std::vector<uint8_t> pixels_of(const Box &b) {
@@ -143,7 +143,7 @@ std::string editor_buttons_off_the_rules(void) {
       {"Inc_g", on && s.growth < 1.05},
       {"Dec_g", on && s.growth > 0.95},
       {"Inc_m", on},
-      {"Dec_m", on && -s.net_migration < s.base_pop / 2},
+      {"Dec_m", on && -s.net_migration < s.base_pop / 20},
       {"Dec_i", on && s.net_immigration > 0},
       {"Inc_i", on && s.net_immigration < national_immigration},
   };

@@ -17,8 +17,8 @@ Step choose_decade(int row);  // 0 is 1960 ... 3 is 1990
 Step choose_from_file_menu(int row);  // 0 saves a picture, 1 runs the model, 2 asks to quit
 int record_named(const char *name);
 
-// A count held in hundreds as the screen shows it: 0 as "0", any other
-// value followed by a "0".
+// A count held in hundreds as the screen shows it, in persons: 0 as "0",
+// any other value followed by "00".
 std::string count_shown(long value);
 // Tens of persons as shown: the value followed by a "0".
 std::string population_shown(long value);

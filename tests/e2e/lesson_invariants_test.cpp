@@ -72,7 +72,9 @@ struct Driver {
 
 double uniform(Driver &d) { return std::uniform_real_distribution<double>(0, 1)(d.rng); }
 
-int room(int r) { return states[r].base_pop / 2 + states[r].net_migration; }
+// Half the base population (tens of persons) in the net migration's
+// hundreds: base / 20.
+int room(int r) { return states[r].base_pop / 20 + states[r].net_migration; }
 
 bool pair_chosen(void) {
   return move_source != NO_STATE && move_dest != NO_STATE && move_source != move_dest;
@@ -139,11 +141,11 @@ void queue(Driver &d, int a) {
     case MIGRATION:
       d.editor_by_rules = false;  // mig_d stops Dec_m while some room is left
       if (std::string(x.button) == "Dec_m") d.dec_m_kept = true;
-      d.move_by_rules = d.move_kept = false;
+      d.move_by_rules = d.move_kept = true;  // the move window follows the changed flows
       break;
     case MOVE_ARROW:
       d.move_by_rules = false;
-      if (touches_selected) d.editor_by_rules = d.dec_m_kept = false;  // the editor is not told
+      if (touches_selected) d.editor_by_rules = d.dec_m_kept = true;  // the editor follows the move
       break;
     default:
       break;
@@ -243,7 +245,7 @@ void expect_buttons_at_their_limits(Driver &d) {
     EXPECT_EQ(down, 0);
     return;
   }
-  bool up_rule = room(move_source) > 0;
+  bool up_rule = room(move_source) > 0 && migration_table[move_source][move_dest] < 9999999;
   bool down_rule = room(move_dest) > 0 && migration_table[move_source][move_dest] > 0;
   if (d.move_by_rules) {
     EXPECT_EQ(up, up_rule ? 1 : 0);
@@ -260,7 +262,7 @@ void expect_buttons_at_their_limits(Driver &d) {
 void start_driver(Driver &d) {
   d.net_sum = 0;
   for (const StateRecord &r : states) {
-    d.lowest_net.push_back(std::min(r.net_migration, -(r.base_pop / 2)));
+    d.lowest_net.push_back(std::min(r.net_migration, -(r.base_pop / 20)));
     d.net_sum += r.net_migration;
   }
   EXPECT_EQ(d.net_sum, 0);

@@ -25,7 +25,7 @@ constexpr const char *MOVE = "move";
 
 // Roles of records in the small fixtures: the selected state and three others.
 constexpr int S = 4, A = 9, B = 30, C = 44;
-constexpr int32_t ROOMY = 1000000;  // a base population with room of 500,000 to give
+constexpr int32_t ROOMY = 10000000;  // a base population with room of 500,000 to give
 
 struct Figure {
   int state;
@@ -159,73 +159,80 @@ TEST(Editor, MigrationStepsShareOutByTheFlows) {
       // Shares 300/400 and 100/400 of a step of 500.
       {"gaining: more from the states that send it migrants", cmd_mig_inc,
        {}, {{S, 100}}, {{A, S, 300}, {B, S, 100}}, 1,
-       {{A, S, 675}, {B, S, 225}}, {{S, 600}, {A, -375}, {B, -125}}, 1, "6000"},
-      // b's room: 100 / 2 + 0 = 50, less than its 125.
+       {{A, S, 675}, {B, S, 225}}, {{S, 600}, {A, -375}, {B, -125}}, 1, "60000"},
+      // b's room: 1000 / 20 + 0 = 50, less than its 125.
       {"gaining: a giver gives no more than its room", cmd_mig_inc,
-       {{B, 100}}, {{S, 100}}, {{A, S, 300}, {B, S, 100}}, 1,
-       {{A, S, 675}, {B, S, 150}}, {{S, 525}, {A, -375}, {B, -50}}, 1, "5250"},
-      // b's room: 100 / 2 - 80 = -30.
+       {{B, 1000}}, {{S, 100}}, {{A, S, 300}, {B, S, 100}}, 1,
+       {{A, S, 675}, {B, S, 150}}, {{S, 525}, {A, -375}, {B, -50}}, 1, "52500"},
+      // b's room: 1000 / 20 - 80 = -30.
       {"gaining: a giver already past its limit gives nothing", cmd_mig_inc,
-       {{B, 100}}, {{S, 100}, {B, -80}}, {{A, S, 300}, {B, S, 100}}, 1,
-       {{A, S, 675}}, {{S, 475}, {A, -375}}, 1, "4750"},
+       {{B, 1000}}, {{S, 100}, {B, -80}}, {{A, S, 300}, {B, S, 100}}, 1,
+       {{A, S, 675}}, {{S, 475}, {A, -375}}, 1, "47500"},
       {"net migration 0 counts as gaining", cmd_mig_inc,
        {}, {}, {{A, S, 100}, {S, B, 900}}, 1,
-       {{A, S, 600}}, {{S, 500}, {A, -500}}, 1, "5000"},
+       {{A, S, 600}}, {{S, 500}, {A, -500}}, 1, "50000"},
       // Shares 0.9 and 0.1 of the outflows.
       {"losing: keeps back from the states it sends to", cmd_mig_inc,
        {}, {{S, -1000}}, {{S, A, 900}, {S, B, 100}}, 1,
-       {{S, A, 450}, {S, B, 50}}, {{S, -500}, {A, -450}, {B, -50}}, 1, "-5000"},
-      // a's room: 200 / 2 = 100 of its 450.
+       {{S, A, 450}, {S, B, 50}}, {{S, -500}, {A, -450}, {B, -50}}, 1, "-50000"},
+      // a's room: 2000 / 20 = 100 of its 450.
       {"losing: a receiver's room limits it too", cmd_mig_inc,
-       {{A, 200}}, {{S, -1000}}, {{S, A, 900}, {S, B, 100}}, 1,
-       {{S, A, 800}, {S, B, 50}}, {{S, -850}, {A, -100}, {B, -50}}, 1, "-8500"},
+       {{A, 2000}}, {{S, -1000}}, {{S, A, 900}, {S, B, 100}}, 1,
+       {{S, A, 800}, {S, B, 50}}, {{S, -850}, {A, -100}, {B, -50}}, 1, "-85000"},
       // 375 and 125 wanted, 300 and 100 sent. After a the state gains, but b
       // is still treated as a state it loses to.
       {"losing: keeps back no more than it sends", cmd_mig_inc,
        {}, {{S, -100}}, {{S, A, 300}, {S, B, 100}}, 1,
-       {{S, A, 0}, {S, B, 0}}, {{S, 300}, {A, -300}, {B, -100}}, 1, "3000"},
-      // -N(s) = 600 is not under 1000 / 2 before, 100 is after.
+       {{S, A, 0}, {S, B, 0}}, {{S, 300}, {A, -300}, {B, -100}}, 1, "30000"},
+      // -N(s) = 600 is not under 10000 / 20 before, 100 is after.
       {"Dec_m comes back once there is room", cmd_mig_inc,
-       {{S, 1000}}, {{S, -600}}, {{S, A, 1000}}, 0,
-       {{S, A, 500}}, {{S, -100}, {A, -500}}, 1, "-1000"},
+       {{S, 10000}}, {{S, -600}}, {{S, A, 1000}}, 0,
+       {{S, A, 500}}, {{S, -100}, {A, -500}}, 1, "-10000"},
+      // a would give 499 of the 500, but its flow may grow by 100 only.
+      {"gaining: no flow passes its ceiling", cmd_mig_inc,
+       {}, {{S, 100}}, {{A, S, 9999899}, {B, S, 100}}, 1,
+       {{A, S, 9999999}}, {{S, 200}, {A, -100}}, 1, "20000"},
       {"gaining without inflows: nothing moves", cmd_mig_inc,
        {}, {{S, 100}}, {{S, A, 300}}, 1,
-       {}, {}, 1, "1000"},
+       {}, {}, 1, "10000"},
       {"losing without outflows: nothing moves", cmd_mig_inc,
        {}, {{S, -100}}, {{A, S, 300}}, 1,
-       {}, {}, 1, "-1000"},
+       {}, {}, 1, "-10000"},
 
       {"lowering a gaining state takes from its inflows", cmd_mig_d,
        {}, {{S, 4000}}, {{A, S, 3000}, {B, S, 1000}}, 1,
-       {{A, S, 2625}, {B, S, 875}}, {{S, 3500}, {A, 375}, {B, 125}}, 1, "35000"},
+       {{A, S, 2625}, {B, S, 875}}, {{S, 3500}, {A, 375}, {B, 125}}, 1, "350000"},
+      {"lowering a losing state: no flow passes its ceiling", cmd_mig_d,
+       {}, {{S, -100}}, {{S, A, 9999899}, {S, B, 100}}, 1,
+       {{S, A, 9999999}}, {{S, -200}, {A, 100}}, 1, "-20000"},
       {"lowering a losing state sends more", cmd_mig_d,
        {}, {{S, -100}}, {{S, A, 300}, {S, B, 100}}, 1,
-       {{S, A, 675}, {S, B, 225}}, {{S, -600}, {A, 375}, {B, 125}}, 1, "-6000"},
-      // Room 1000 / 2 - 100 = 400: the step, and the last one.
+       {{S, A, 675}, {S, B, 225}}, {{S, -600}, {A, 375}, {B, 125}}, 1, "-60000"},
+      // Room 10000 / 20 - 100 = 400: the step, and the last one.
       {"a room of 400 is the step and stops Dec_m", cmd_mig_d,
-       {{S, 1000}}, {{S, -100}}, {{S, A, 300}, {S, B, 100}}, 1,
-       {{S, A, 600}, {S, B, 200}}, {{S, -500}, {A, 300}, {B, 100}}, 0, "-5000"},
-      // Room 1200 / 2 - 100 = 500, all of it moved.
+       {{S, 10000}}, {{S, -100}}, {{S, A, 300}, {S, B, 100}}, 1,
+       {{S, A, 600}, {S, B, 200}}, {{S, -500}, {A, 300}, {B, 100}}, 0, "-50000"},
+      // Room 12000 / 20 - 100 = 500, all of it moved.
       {"a room of exactly 500 is the last step", cmd_mig_d,
-       {{S, 1200}}, {{S, -100}}, {{S, A, 300}}, 1,
-       {{S, A, 800}}, {{S, -600}, {A, 500}}, 0, "-6000"},
+       {{S, 12000}}, {{S, -100}}, {{S, A, 300}}, 1,
+       {{S, A, 800}}, {{S, -600}, {A, 500}}, 0, "-60000"},
       {"no room: nothing moves and Dec_m stops", cmd_mig_d,
-       {{S, 1000}}, {{S, -500}}, {{S, A, 300}}, 1,
-       {}, {}, 0, "-5000"},
+       {{S, 10000}}, {{S, -500}}, {{S, A, 300}}, 1,
+       {}, {}, 0, "-50000"},
       {"data below the limit: nothing moves", cmd_mig_d,
-       {{S, 1000}}, {{S, -700}}, {{S, A, 300}}, 1,
-       {}, {}, 0, "-7000"},
+       {{S, 10000}}, {{S, -700}}, {{S, A, 300}}, 1,
+       {}, {}, 0, "-70000"},
       // Shares of the outflows 100 and 300 (125 and 375), taken from the
       // inflows 300 and 200, b's only 200.
       {"net migration 0: shares of the outflows, taken from the inflows", cmd_mig_d,
        {}, {}, {{A, S, 300}, {B, S, 200}, {S, A, 100}, {S, B, 300}}, 1,
-       {{A, S, 175}, {B, S, 0}}, {{S, -325}, {A, 125}, {B, 200}}, 1, "-3250"},
+       {{A, S, 175}, {B, S, 0}}, {{S, -325}, {A, 125}, {B, 200}}, 1, "-32500"},
       {"gaining without inflows: nothing moves", cmd_mig_d,
        {}, {{S, 100}}, {{S, A, 300}}, 1,
-       {}, {}, 1, "1000"},
+       {}, {}, 1, "10000"},
       {"losing without outflows: nothing moves", cmd_mig_d,
        {}, {{S, -100}}, {{A, S, 300}}, 1,
-       {}, {}, 1, "-1000"},
+       {}, {}, 1, "-10000"},
   };
   start({check([&] {
     for (const MigrationCase &c : cases) {
@@ -264,20 +271,20 @@ TEST(Editor, ImmigrationStepsMoveBetweenTheStateAndTheRest) {
       // what, commands, before, after, every other state after, the field.
       // National total 200, the step; weights 300/400 and 100/400.
       {"weights by size: a = 300, b = -100", {cmd_imm_inc},
-       {{A, 300}, {B, -100}}, {{A, 150}, {B, -150}, {S, 200}}, 0, "2000"},
+       {{A, 300}, {B, -100}}, {{A, 150}, {B, -150}, {S, 200}}, 0, "20000"},
       {"at the national total the next step is 0", {cmd_imm_inc, cmd_imm_inc},
-       {{A, 300}, {B, -100}}, {{A, 150}, {B, -150}, {S, 200}}, 0, "2000"},
+       {{A, 300}, {B, -100}}, {{A, 150}, {B, -150}, {S, 200}}, 0, "20000"},
       {"every other state at 0: 0.02 each, 10 of 500", {cmd_imm_d},
-       {{S, 600}}, {{S, 100}}, 10, "1000"},
+       {{S, 600}}, {{S, 100}}, 10, "10000"},
       {"at most 500, by size", {cmd_imm_d},
-       {{S, 1000}, {A, 300}, {B, -100}}, {{S, 500}, {A, 675}, {B, 25}}, 0, "5000"},
+       {{S, 1000}, {A, 300}, {B, -100}}, {{S, 500}, {A, 675}, {B, 25}}, 0, "50000"},
       // Weights 3/6, 1/6, 2/6 of a step of 2: 1, 0.33 and 0.67 moved.
       {"each amount truncates toward zero", {cmd_imm_inc},
-       {{A, 3}, {B, 1}, {C, -2}}, {{A, 2}, {S, 1}}, 0, "10"},
+       {{A, 3}, {B, 1}, {C, -2}}, {{A, 2}, {S, 1}}, 0, "100"},
       {"above the national total: no step", {cmd_imm_inc},
-       {{S, 500}, {A, -300}}, {}, 0, "5000"},
+       {{S, 500}, {A, -300}}, {}, 0, "50000"},
       {"no immigration of its own: nothing to give", {cmd_imm_d},
-       {{S, -100}, {A, 300}}, {}, 0, "-1000"},
+       {{S, -100}, {A, 300}}, {}, 0, "-10000"},
   };
   start({check([&] {
     for (const ImmigrationCase &c : cases) {
@@ -316,41 +323,41 @@ TEST(National, StepsSpreadOverTheStatesBySize) {
       // what, command, before, after, every other state after, total, field.
       // 500 / 51 = 9.8 each.
       {"a total of 0: 9 to each of the 51", cmd_inc_nat_imm,
-       {}, {}, 9, 459, "4590"},
+       {}, {}, 9, 459, "45900"},
       {"weights 0.75 and 0.25", cmd_inc_nat_imm,
-       {{A, 300}, {B, 100}}, {{A, 675}, {B, 225}}, 0, 900, "9000"},
+       {{A, 300}, {B, 100}}, {{A, 675}, {B, 225}}, 0, 900, "90000"},
       // 1 + 500 / 3 and 2 + 1000 / 3.
       {"each new figure truncates toward zero", cmd_inc_nat_imm,
-       {{A, 1}, {B, 2}}, {{A, 167}, {B, 335}}, 0, 502, "5020"},
+       {{A, 1}, {B, 2}}, {{A, 167}, {B, 335}}, 0, 502, "50200"},
       // Weights 300/400 and 100/400, not 300/200 and 100/200.
       {"a negative state takes by its size", cmd_inc_nat_imm,
-       {{A, 300}, {B, -100}}, {{A, 675}, {B, 25}}, 0, 700, "7000"},
+       {{A, 300}, {B, -100}}, {{A, 675}, {B, 25}}, 0, 700, "70000"},
       {"a negative state gives by its size", cmd_dec_nat_imm,
        {{A, 300}, {B, -100}}, {{A, 150}, {B, -150}}, 0, 0, "0"},
       // 300 + 9.8 and -300 + 9.8.
       {"a total of 0 with both signs: 1/51 each", cmd_inc_nat_imm,
-       {{A, 300}, {B, -300}}, {{A, 309}, {B, -290}}, 9, 460, "4600"},
+       {{A, 300}, {B, -300}}, {{A, 309}, {B, -290}}, 9, 460, "46000"},
       {"a total of 300: the step is 300", cmd_dec_nat_imm,
        {{A, 200}, {B, 100}}, {{A, 0}, {B, 0}}, 0, 0, "0"},
       {"a total of 1000: the step is 500", cmd_dec_nat_imm,
-       {{A, 600}, {B, 400}}, {{A, 300}, {B, 200}}, 0, 500, "5000"},
+       {{A, 600}, {B, 400}}, {{A, 300}, {B, 200}}, 0, 500, "50000"},
       {"a total of 0: nothing to take", cmd_dec_nat_imm,
        {{A, 300}, {B, -300}}, {{A, 300}, {B, -300}}, 0, 0, "0"},
       {"a negative total: nothing to take", cmd_dec_nat_imm,
-       {{A, -300}}, {{A, -300}}, 0, -300, "-3000"},
-      {"up to 99,999,999", cmd_inc_nat_imm,
-       {{A, 99999000}}, {{A, 99999500}}, 0, 99999500, "999995000"},
+       {{A, -300}}, {{A, -300}}, 0, -300, "-30000"},
+      {"up to 9,999,999", cmd_inc_nat_imm,
+       {{A, 9999000}}, {{A, 9999500}}, 0, 9999500, "999950000"},
       // The step shrinks to the 199 left below the ceiling.
-      {"never past 99,999,999", cmd_inc_nat_imm,
-       {{A, 99999800}}, {{A, 99999999}}, 0, 99999999, "999999990"},
-      {"at 99,999,999 nothing more", cmd_inc_nat_imm,
-       {{A, 99999999}}, {{A, 99999999}}, 0, 99999999, "999999990"},
+      {"never past 9,999,999", cmd_inc_nat_imm,
+       {{A, 9999800}}, {{A, 9999999}}, 0, 9999999, "999999900"},
+      {"at 9,999,999 nothing more", cmd_inc_nat_imm,
+       {{A, 9999999}}, {{A, 9999999}}, 0, 9999999, "999999900"},
       // Total 51, sizes 251. Taking 51: 150 - 30.48 -> 119, 1 - 0.20 -> 0,
       // -100 - 20.32 -> -120, a total of -1. Taking 50: 150 - 29.88 -> 120,
       // 1 - 0.20 -> 0, -100 - 19.92 -> -119, a total of 1: the step shrinks
       // to that.
       {"the step shrinks to keep the total at or above 0", cmd_dec_nat_imm,
-       {{A, 150}, {B, 1}, {C, -100}}, {{A, 120}, {B, 0}, {C, -119}}, 0, 1, "10"},
+       {{A, 150}, {B, 1}, {C, -100}}, {{A, 120}, {B, 0}, {C, -119}}, 0, 1, "100"},
   };
   start({check([&] {
     for (const NationalCase &c : cases) {
@@ -405,6 +412,19 @@ TEST(National, ShippedTotalStaysAtOrAboveZero) {
 
 // --- Moving migrants ----------------------------------------------------------
 
+// Plain records with a move from src to dst: their base populations and
+// net migrations, and the flow between them.
+void move_records(int src, int dst, int32_t pop_s, int32_t net_s, int32_t pop_d, int32_t net_d, int32_t flow) {
+  plain_records();
+  states[src].base_pop = pop_s;
+  states[src].net_migration = net_s;
+  states[dst].base_pop = pop_d;
+  states[dst].net_migration = net_d;
+  migration_table[src][dst] = flow;
+  move_source = src;
+  move_dest = dst;
+}
+
 struct MoveCase {
   const char *what;
   int32_t pop_s, net_s, pop_d, net_d, flow;  // S is the source, D the destination
@@ -419,35 +439,33 @@ TEST(Move, StepsStopAtTheRoomLeft) {
   const MoveCase cases[] = {
       // what, P(S), N(S), P(D), N(D), M(S, D), commands, then after each
       // command M(S, D), move_up and move_dwn; the field at the end.
-      // room(S) = 2400 / 2 = 1200.
-      {"room 1200: 500, 500 and 200", 2400, 0, ROOMY, 0, 0, {cmd_move_inc, cmd_move_inc, cmd_move_inc},
-       {500, 1000, 1200}, {1, 1, 0}, {1, 1, 1}, "12000"},
-      {"room 1000: the second 500 is the last", 2000, 0, ROOMY, 0, 0, {cmd_move_inc, cmd_move_inc},
-       {500, 1000}, {1, 0}, {1, 1}, "10000"},
+      // room(S) = 24000 / 20 = 1200.
+      {"room 1200: 500, 500 and 200", 24000, 0, ROOMY, 0, 0, {cmd_move_inc, cmd_move_inc, cmd_move_inc},
+       {500, 1000, 1200}, {1, 1, 0}, {1, 1, 1}, "120000"},
+      {"room 1000: the second 500 is the last", 20000, 0, ROOMY, 0, 0, {cmd_move_inc, cmd_move_inc},
+       {500, 1000}, {1, 0}, {1, 1}, "100000"},
       {"a flow of 300 goes in one step", ROOMY, 0, ROOMY, 0, 300, {cmd_move_dec},
        {0}, {1}, {0}, "0"},
-      // room(D) = 600 / 2 = 300.
-      {"room(D) 300 is the last step down", ROOMY, 0, 600, 0, 1000, {cmd_move_dec},
-       {700}, {1}, {0}, "7000"},
+      // room(D) = 6000 / 20 = 300.
+      {"room(D) 300 is the last step down", ROOMY, 0, 6000, 0, 1000, {cmd_move_dec},
+       {700}, {1}, {0}, "70000"},
       {"steps of 500 down", ROOMY, 0, ROOMY, 0, 2000, {cmd_move_dec, cmd_move_dec},
-       {1500, 1000}, {1, 1}, {1, 1}, "10000"},
-      // room(S) = 1000 / 2 - 700 = -200.
-      {"a source below its limit moves nothing", 1000, -700, ROOMY, 0, 0, {cmd_move_inc},
+       {1500, 1000}, {1, 1}, {1, 1}, "100000"},
+      // room(S) = 10000 / 20 - 700 = -200.
+      {"a source below its limit moves nothing", 10000, -700, ROOMY, 0, 0, {cmd_move_inc},
        {0}, {0}, {0}, "0"},
-      {"a destination below its limit takes nothing back", ROOMY, 0, 1000, -700, 300, {cmd_move_dec},
-       {300}, {1}, {0}, "3000"},
+      {"a destination below its limit takes nothing back", ROOMY, 0, 10000, -700, 300, {cmd_move_dec},
+       {300}, {1}, {0}, "30000"},
+      // 9,999,999 hundreds is the ceiling of a flow: 200 more, then none.
+      {"a flow stops at its ceiling", ROOMY, 0, ROOMY, 0, 9999799, {cmd_move_inc, cmd_move_inc},
+       {9999999, 9999999}, {0, 0}, {1, 1}, "999999900"},
+      {"a flow at its ceiling can still come down", ROOMY, 0, ROOMY, 0, 9999999, {cmd_move_dec},
+       {9999499}, {1}, {1}, "999949900"},
   };
   start({check([&] {
     for (const MoveCase &c : cases) {
       SCOPED_TRACE(c.what);
-      plain_records();
-      states[SRC].base_pop = c.pop_s;
-      states[SRC].net_migration = c.net_s;
-      states[DST].base_pop = c.pop_d;
-      states[DST].net_migration = c.net_d;
-      migration_table[SRC][DST] = c.flow;
-      move_source = SRC;
-      move_dest = DST;
+      move_records(SRC, DST, c.pop_s, c.net_s, c.pop_d, c.net_d, c.flow);
       move_picked();
       for (size_t k = 0; k < c.commands.size(); k++) {
         c.commands[k]("button", 0, 0, 0);
@@ -490,7 +508,7 @@ TEST(Move, PicksOnTheMapThenTheArrows) {
         EXPECT_EQ(move_buttons(), (std::vector<int>{0, 0}));
         src = record_named("Ohio");
         dst = record_named("Utah");
-        states[src].base_pop = 2400;  // room 1200
+        states[src].base_pop = 24000;  // room 24000 / 20 = 1200
         states[src].net_migration = 0;
         migration_table[src][dst] = 0;
         migration_table[dst][dst] = 42;
@@ -516,17 +534,17 @@ TEST(Move, PicksOnTheMapThenTheArrows) {
         EXPECT_EQ(move_buttons(), (std::vector<int>{1, 0}));
       }),
       press(MOVE, "move_up"),
-      after_up(500, 1, "5000"),
+      after_up(500, 1, "50000"),
       press(MOVE, "move_up"),
-      after_up(1000, 1, "10000"),
+      after_up(1000, 1, "100000"),
       press(MOVE, "move_up"),
-      after_up(1200, 0, "12000"),
+      after_up(1200, 0, "120000"),
       press(MOVE, "move_up"),
-      after_up(1200, 0, "12000"),
+      after_up(1200, 0, "120000"),
       check([&] {
         EXPECT_TRUE(field_shows(ED, "state_net_migration", "state_net_migration_back",
-                                count_shown(states[dst].net_migration - 1200)))
-            << "the editor shows Utah as it was picked";
+                                count_shown(states[dst].net_migration)))
+            << "the editor follows the moves into Utah";
       }),
       press(MOVE, "move_dwn"),
       check([&] {
@@ -538,7 +556,7 @@ TEST(Move, PicksOnTheMapThenTheArrows) {
       check([&] {
         EXPECT_EQ(move_source, dst);
         EXPECT_EQ(move_buttons(), (std::vector<int>{0, 0})) << "the same state at both ends";
-        EXPECT_TRUE(field_shows(MOVE, "move_amount", "move_amount_back", "420"));
+        EXPECT_TRUE(field_shows(MOVE, "move_amount", "move_amount_back", "4200"));
       }),
       choose_decade(2),
       check([&] {
@@ -548,6 +566,151 @@ TEST(Move, PicksOnTheMapThenTheArrows) {
         EXPECT_EQ(move_buttons(), (std::vector<int>{0, 0}));
       }),
   });
+}
+
+// --- Half the people: the limit of every lowering -----------------------------
+
+// Presses the button whenever it can still be pressed: as a student holds
+// an arrow down until it greys.
+std::vector<Step> hold(const char *window, const char *button, int presses) {
+  std::vector<Step> steps;
+  for (int k = 0; k < presses; k++)
+    steps.push_back([window, button] {
+      if (button_state(window, button) == 1) queue_press(window, button);
+    });
+  return steps;
+}
+
+void add(std::vector<Step> &steps, const std::vector<Step> &more) {
+  steps.insert(steps.end(), more.begin(), more.end());
+}
+
+// Wyoming's census: STDATA80 holds 4708 hundreds (470,800 people), STDATA90
+// 4560 (456,000). Half of them, in the hundreds migration is held in: 2354
+// and 2280. A third: 156,933 and 152,000 people.
+struct Wyoming {
+  const char *census;
+  int decade_row;  // of the Decade menu
+  int32_t half;    // hundreds
+  const char *lowest_shown;
+  long third;      // persons
+};
+const Wyoming WYOMING[] = {{"1980", 2, 2354, "-235400", 156933}, {"1990", 3, 2280, "-228000", 152000}};
+
+// One program in a test process: each census is a test of its own.
+class HalfRule : public testing::TestWithParam<Wyoming> {};
+std::string census_of(const testing::TestParamInfo<Wyoming> &info) { return info.param.census; }
+void PrintTo(const Wyoming &w, std::ostream *os) { *os << "Wyoming " << w.census; }
+INSTANTIATE_TEST_SUITE_P(Wyoming, HalfRule, testing::ValuesIn(WYOMING), census_of);
+
+// Dec_m held down on Wyoming until it greys: the net migration stops at
+// minus half its people (the last step moves what the room allows, less at
+// most one hundred for each of the 50 other states' truncated shares), and
+// a decade on it still has more than a third of them.
+TEST_P(HalfRule, LoweringWyomingsMigrationStopsAtHalfItsPeople) {
+  const Wyoming &w = GetParam();
+  int wy = 0;
+  std::vector<Step> steps = {choose_decade(w.decade_row), check([&] { wy = record_named("Wyoming"); }),
+                             [&] { queue_pick(wy); }};
+  add(steps, hold(ED, "Dec_m", 60));
+  steps.push_back(check([&] {
+    ASSERT_EQ(selected_state, wy);
+    EXPECT_EQ(button_state(ED, "Dec_m"), 0) << "the arrow greys at the limit";
+    int32_t n = states[wy].net_migration;
+    EXPECT_GE(n, -w.half);
+    EXPECT_LE(n, -w.half + 50);
+    EXPECT_TRUE(net_migration_shows(count_shown(n)));
+    if (n == -w.half) {
+      EXPECT_TRUE(net_migration_shows(w.lowest_shown));
+    }
+  }));
+  steps.push_back(press("year", "Inc_year"));
+  steps.push_back(check([&] {
+    EXPECT_GT(10L * states[wy].cur_pop, w.third) << "a decade on Wyoming keeps a third of its people";
+    EXPECT_TRUE(field_shows(ED, "state_cur_pop", "state_cur_pop_back", population_shown(states[wy].cur_pop)));
+  }));
+  start(steps);
+}
+
+// The same limit in the move window: Wyoming as the source gives until it
+// has lost exactly half its people (the move steps are whole), and as the
+// destination it gives back no more than that.
+TEST_P(HalfRule, MovingOutOfWyomingStopsAtHalfItsPeople) {
+  const Wyoming &w = GetParam();
+  int wy = 0, tx = 0;
+  int32_t before = 0;
+  std::vector<Step> steps = {choose_decade(w.decade_row), check([&] {
+                               wy = record_named("Wyoming");
+                               tx = record_named("Texas");
+                             }),
+                             press(MOVE, "sourceb"), [&] { queue_pick(wy); },
+                             press(MOVE, "destb"), [&] { queue_pick(tx); },
+                             check([&] { before = migration_table[wy][tx]; }),
+                             [&] { queue_pick(wy); }};  // the editor shows Wyoming again
+  add(steps, hold(MOVE, "move_up", 60));
+  steps.push_back(check([&] {
+    EXPECT_EQ(button_state(MOVE, "move_up"), 0);
+    EXPECT_EQ(states[wy].net_migration, -w.half);
+    EXPECT_GT(migration_table[wy][tx], before);
+    EXPECT_TRUE(net_migration_shows(w.lowest_shown)) << "the editor follows the moves out of Wyoming";
+    EXPECT_EQ(button_state(ED, "Dec_m"), 0) << "and greys its own arrow down";
+  }));
+  // Now Texas to Wyoming: Wyoming has no room left to give back.
+  add(steps, {press(MOVE, "sourceb"), [&] { queue_pick(tx); }, press(MOVE, "destb"),
+              [&] { queue_pick(wy); }, check([&] {
+                ASSERT_GT(migration_table[tx][wy], 0);
+                EXPECT_EQ(button_state(MOVE, "move_dwn"), 0);
+                EXPECT_EQ(button_state(MOVE, "move_up"), 1);
+              }),
+              press(MOVE, "move_up"), check([&] {
+                EXPECT_EQ(states[wy].net_migration, -w.half + 500);
+                EXPECT_EQ(button_state(MOVE, "move_dwn"), 1);
+                EXPECT_EQ(button_state(ED, "Dec_m"), 1) << "room again, so the editor's arrow too";
+              })});
+  add(steps, hold(MOVE, "move_dwn", 5));
+  steps.push_back(check([&] {
+    EXPECT_EQ(button_state(MOVE, "move_dwn"), 0);
+    EXPECT_EQ(states[wy].net_migration, -w.half);
+    EXPECT_TRUE(net_migration_shows(w.lowest_shown));
+  }));
+  steps.push_back(press("year", "Inc_year"));
+  steps.push_back(check([&] { EXPECT_GT(10L * states[wy].cur_pop, w.third); }));
+  start(steps);
+}
+
+// The editor shows what a move did to the state it shows, source or
+// destination, and its Dec_m follows the room; a state at neither end is
+// left as it was.
+TEST(Move, TheEditorFollowsAMoveOfTheStateItShows) {
+  struct Case {
+    const char *what;
+    int selected;
+    CVcommandfunc command;
+    int32_t pop_s, net_s, pop_d, net_d, flow;
+    const char *shown;
+    int dec_m;
+  } cases[] = {
+      // room(S) = 10000 / 20 - 0 = 500: the whole of it goes.
+      {"the source's last 500", A, cmd_move_inc, 10000, 0, ROOMY, 0, 0, "-50000", 0},
+      // D at its limit, 10000 / 20 = 500 lost, gains 500 of room back.
+      {"the destination gains room", B, cmd_move_inc, ROOMY, 0, 10000, -500, 0, "0", 1},
+      // room(D) = 10000 / 20 - 200 = 300: the step down, and D at its limit.
+      {"the destination gives back its last room", B, cmd_move_dec, ROOMY, 0, 10000, -200, 1000, "-50000", 0},
+      {"the source takes back", A, cmd_move_dec, ROOMY, -300, ROOMY, 0, 1000, "20000", 1},
+      {"a state at neither end", C, cmd_move_inc, 10000, 0, ROOMY, 0, 0, "0", 1},
+  };
+  start({check([&] {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(c.what);
+      move_records(A, B, c.pop_s, c.net_s, c.pop_d, c.net_d, c.flow);
+      select_state(c.selected);
+      move_picked();
+      c.command("button", 0, 0, 0);
+      EXPECT_TRUE(net_migration_shows(c.shown));
+      EXPECT_EQ(button_state(ED, "Dec_m"), c.dec_m);
+      EXPECT_EQ(editor_buttons_off_the_rules(), "");
+    }
+  })});
 }
 
 // --- The editor on the screen ---------------------------------------------------
@@ -586,7 +749,7 @@ TEST(Editor, EmptyUntilAStateIsPickedOnTheMap) {
                       {"state_cur_pop", "23668600"},
                       {"state_growth_rate", "1.10"},
                       {"state_net_migration", count_shown(states[ca].net_migration)},
-                      {"state_net_immigration", "222450"}};
+                      {"state_net_immigration", "2224500"}};
         for (auto &f : fields)
           EXPECT_TRUE(field_shows(ED, f.field, (std::string(f.field) + "_back").c_str(), f.text)) << f.field;
         EXPECT_EQ(button_state(ED, "Show_migs"), 1);
@@ -770,9 +933,14 @@ struct FieldCase {
   const char *shown;
 };
 
-// Ordinary figures and the widest a student can reach: half the 1990
-// nation gained, half of California lost, a national total at its ceiling,
-// the int32 population ceiling.
+// Ordinary figures and the widest a student can reach. Migration and
+// immigration are held in hundreds and shown in persons: 1 is 100 people.
+// The widest net migration: every other state giving half its people, at
+// most half the 1990 nation (STDATA90 sums to 2,496,296 hundreds, 24,962,960
+// tens: 24,962,960 / 20 = 1,248,148); the lowest, half of California 1990
+// (298,393 hundreds, 2,983,930 tens: / 20 = 149,196) lost. Flows and the
+// national total stop at 9,999,999 (999,999,900 persons); populations at the
+// int32 ceiling.
 TEST(Fields, ShowTheirFiguresInsideTheField) {
   // The selected state's figure v, then its field written.
   auto state = [](int32_t StateRecord::*figure, int32_t v, void (*writer)(void)) {
@@ -805,13 +973,20 @@ TEST(Fields, ShowTheirFiguresInsideTheField) {
   const char *N = "state_net_migration", *I = "state_net_immigration", *G = "state_growth_rate";
   const FieldCase cases[] = {
       {"net migration 0: one digit", ED, N, net(0), "0"},
-      {"net migration -1234", ED, N, net(-1234), "-12340"},
-      {"half the 1990 nation gained", ED, N, net(12435000), "124350000"},
-      {"half of California 1990 lost", ED, N, net(-1488001), "-14880010"},
+      {"net migration 1: a hundred people", ED, N, net(1), "100"},
+      {"net migration -1", ED, N, net(-1), "-100"},
+      {"Nevada's 1980 net migration", ED, N, net(2856), "285600"},
+      {"Wyoming 1980 at its limit, half of 470,800", ED, N, net(-2354), "-235400"},
+      {"net migration -1234", ED, N, net(-1234), "-123400"},
+      {"half the 1990 nation gained", ED, N, net(1248148), "124814800"},
+      {"half of California 1990 lost", ED, N, net(-149196), "-14919600"},
       {"net immigration 0", ED, I, imm(0), "0"},
-      {"net immigration 42", ED, I, imm(42), "420"},
-      {"net immigration at the national ceiling", ED, I, imm(99999999), "999999990"},
-      {"net immigration as far below 0", ED, I, imm(-99999999), "-999999990"},
+      {"net immigration 1", ED, I, imm(1), "100"},
+      {"net immigration -1", ED, I, imm(-1), "-100"},
+      {"net immigration 285", ED, I, imm(285), "28500"},
+      {"net immigration 42", ED, I, imm(42), "4200"},
+      {"net immigration at the national ceiling", ED, I, imm(9999999), "999999900"},
+      {"net immigration as far below 0", ED, I, imm(-9999999), "-999999900"},
       {"base population 1234", ED, "state_base_pop", state(&StateRecord::base_pop, 1234, show_base_pop),
        "12340"},
       {"base population at the int32 ceiling", ED, "state_base_pop",
@@ -824,10 +999,14 @@ TEST(Fields, ShowTheirFiguresInsideTheField) {
       {"highest growth", ED, G, growth(1.05), "5.00"},
       {"the most seats", ED, "state_seats_es", state(&StateRecord::seats, 386, show_seats), "386"},
       {"national total 0", "national_imm", "nat_imm", national(0), "0"},
-      {"national total at its ceiling", "national_imm", "nat_imm", national(99999999), "999999990"},
+      {"national total 1", "national_imm", "nat_imm", national(1), "100"},
+      {"the 1980 national total", "national_imm", "nat_imm", national(61628), "6162800"},
+      {"national total at its ceiling", "national_imm", "nat_imm", national(9999999), "999999900"},
       {"flow 0", MOVE, "move_amount", flow(0), "0"},
-      {"flow 42", MOVE, "move_amount", flow(42), "420"},
-      {"a flow of 99,999,999", MOVE, "move_amount", flow(99999999), "999999990"},
+      {"flow 1", MOVE, "move_amount", flow(1), "100"},
+      {"flow 42", MOVE, "move_amount", flow(42), "4200"},
+      {"Texas to California 1980", MOVE, "move_amount", flow(6941), "694100"},
+      {"a flow at its ceiling of 9,999,999", MOVE, "move_amount", flow(9999999), "999999900"},
       {"the last projection year", "year", "cur_year", [] { projection_year = 2050; show_projection_year(); },
        "2050"},
       {"the last projection year in the editor", ED, "cy_label", [] { show_year_label(1); }, "2050"},

@@ -67,8 +67,8 @@ Box window_box(const char *window) {
 
 int level_of(const char *window) { return Win[window_index(window)].level; }
 
-// A count held in hundreds as the student reads it.
-std::string shown(long hundreds) { return hundreds == 0 ? "0" : std::to_string(hundreds) + "0"; }
+// A count held in hundreds as the student reads it, in persons.
+std::string shown(long hundreds) { return hundreds == 0 ? "0" : std::to_string(hundreds) + "00"; }
 
 long flow_into(int s, int j) { return long(migration_table[j][s]) - migration_table[s][j]; }
 
@@ -112,6 +112,7 @@ void expect_list(int list, const std::vector<Row> &rows) {
   for (size_t r = 0; r < rows.size(); r++) {
     CVwwrite(xs, ys + int(r + 1) * line, rows[r].name);
     CVwwrite(xm, ym + int(r + 1) * line, rows[r].flow.c_str());
+    EXPECT_LE(1 + CVPtextwidth(rows[r].flow.c_str()), wm) << rows[r].flow << " does not fit its column";
   }
   std::vector<uint8_t> expected = pixels_of(area);
   ASSERT_EQ(rows.size(), size_t(LIST_ROWS));
@@ -185,7 +186,8 @@ TEST(MigrationTable, EveryOtherStateInRecordOrderInTwoListsOf25) {
 }
 
 // Flows and net immigration set by hand: a count of 0 is one digit, any
-// other gets the 0 of the hundreds after it, its sign before.
+// other is shown in persons, with the 00 of the hundreds after it and its
+// sign before, up to the largest a flow or a total can reach.
 TEST(MigrationTable, ZeroIsOneDigitAndOtherCountsGetTheirZero) {
   struct Flow {
     const char *from;
@@ -197,8 +199,11 @@ TEST(MigrationTable, ZeroIsOneDigitAndOtherCountsGetTheirZero) {
     int net_immigration;
     const char *net_text;
   } cases[] = {
-      {{{"Alabama", 40, 40, "0"}, {"Ohio", 3, 15, "-120"}, {"Wyoming", 7, 0, "70"}}, 0, "0"},
-      {{{"Alabama", 0, 1, "-10"}, {"Ohio", 123, 23, "1000"}, {"Wyoming", 0, 0, "0"}}, -12, "-120"},
+      {{{"Alabama", 40, 40, "0"}, {"Ohio", 3, 15, "-1200"}, {"Wyoming", 7, 0, "700"}}, 0, "0"},
+      {{{"Alabama", 0, 1, "-100"}, {"Ohio", 123, 23, "10000"}, {"Wyoming", 1, 0, "100"}}, -12, "-1200"},
+      {{{"Alabama", 2856, 0, "285600"}, {"Ohio", 0, 2354, "-235400"}, {"Wyoming", 0, 0, "0"}}, 285, "28500"},
+      {{{"Alabama", 9999999, 0, "999999900"}, {"Ohio", 0, 9999999, "-999999900"}, {"Wyoming", 0, 0, "0"}},
+       9999999, "999999900"},
   };
   enter_program_dir();
   std::vector<Step> steps = {type_name("Ada"), pick("Nevada")};
@@ -288,6 +293,60 @@ TEST(MigrationWindows, ShowMigsOpensTheOneUsedLastAndDoneRestoresTheHints) {
       press("mig_table", "donetableb"),
       expect("", 2),
       check([&] { EXPECT_EQ(hints(), grid_hints); }),
+  });
+}
+
+// While From state or To state waits for a click on the map, the hint lines
+// say what to click: group 5 for the source, 6 for the destination. The
+// hints shown before come back after the pick, or those of the view chosen
+// meanwhile; a help page read meanwhile gives the waiting hint back when it
+// closes; a decade load drops the wait.
+TEST(PickHints, SayWhatToClickAndGiveWayAfterThePick) {
+  enter_program_dir();
+  auto hint_is = [](int hint, int mode) {
+    return check([hint, mode] {
+      EXPECT_EQ(CVcurrenthint(), hint);
+      EXPECT_EQ(map_click_mode, mode);
+    });
+  };
+  auto grid_pick = [] {
+    Box back = field_on_screen("mapwin", "mapback");
+    click_at(back.x + back.w / 2, back.y + back.h / 18 + 5)();  // the middle column's first state
+  };
+  run_program({
+      type_name("Ada"),
+      hint_is(1, 0),
+      press("move", "sourceb"),
+      hint_is(5, 1),
+      pick("Ohio"),
+      hint_is(1, 0),
+      check([] { EXPECT_EQ(move_source, record_named("Ohio")); }),
+      press("move", "sourceb"),
+      [] {
+        // View, then its second row: State grid, while the pick waits.
+        click_at(98, 12)();
+        click_at(108, 48)();
+      },
+      check([] { EXPECT_EQ(map_view_mode(), 1); }),
+      hint_is(5, 1),
+      grid_pick,
+      hint_is(2, 0),
+      press("move", "destb"),
+      hint_is(6, 2),
+      [] {
+        // Help, then its first row, and Done.
+        click_at(230, 12)();
+        click_at(240, 33)();
+      },
+      hint_is(1, 2),
+      press("help", "helpclose"),
+      hint_is(6, 2),
+      [] {
+        // Decade, then its third row: 1980 again.
+        click_at(164, 12)();
+        click_at(174, 63)();
+      },
+      hint_is(2, 0),
   });
 }
 
@@ -488,6 +547,14 @@ TEST(LessonGolden, MoveWindowWithSourceAndDestination) {
   run_program({type_name("Ada"), press("move", "sourceb"), pick("Ohio"), press("move", "destb"),
                pick("Utah")});
   EXPECT_EQ(compare_golden("lesson_move"), "");
+}
+
+// The hint lines while To state waits for a click on the map, Ohio already
+// the source.
+TEST(LessonGolden, HintLinesWhileToStateWaits) {
+  enter_program_dir();
+  run_program({type_name("Ada"), press("move", "sourceb"), pick("Ohio"), press("move", "destb")});
+  EXPECT_EQ(compare_golden("lesson_pick_hint"), "");
 }
 
 }  // namespace

@@ -308,26 +308,31 @@ TEST(Help, EveryItemOpensItsFile) {
 
 TEST(Help, PagesTurnAndARepaintKeepsThePage) {
   enter_program_dir();
-  std::vector<uint8_t> page1;
+  std::vector<uint8_t> last_page;
   Box text{};
   run_program({
       type_name("Ada"),
-      choose(HELP_X, 3),  // the windows: two pages
+      choose(HELP_X, 3),  // the windows: three pages
       check([&] {
         EXPECT_EQ(help_button("helpnext"), 1);
         EXPECT_EQ(help_button("helpprev"), 0);
         const CVwindow &w = Win[window_index("help")];
         text = Box{w.x + 2, w.y + 2, w.w - 4, 330};
         cmd_helpnext("helpnext", 0, 0, 0);
+        EXPECT_EQ(help_button("helpnext"), 1);
+        EXPECT_EQ(help_button("helpprev"), 1);
+        cmd_helpnext("helpnext", 0, 0, 0);
         EXPECT_EQ(help_button("helpnext"), 0);
         EXPECT_EQ(help_button("helpprev"), 1);
-        page1 = pixels_of(text);
+        last_page = pixels_of(text);
         headless_redraw();
       }),
       check([&] {
-        EXPECT_EQ(pixels_of(text), page1) << "the repaint shows the second page again";
+        EXPECT_EQ(pixels_of(text), last_page) << "the repaint shows the last page again";
         cmd_helpprev("helpprev", 0, 0, 0);
-        EXPECT_NE(pixels_of(text), page1);
+        EXPECT_NE(pixels_of(text), last_page);
+        EXPECT_EQ(help_button("helpprev"), 1);
+        cmd_helpprev("helpprev", 0, 0, 0);
         EXPECT_EQ(help_button("helpprev"), 0);
       }),
   });
@@ -690,6 +695,49 @@ TEST(Layout, DialogsAreCentredAndLeaveTheHintLinesOnShow) {
     CVPsetfont(15);
     EXPECT_TRUE(inside(text_at(t.x + label.x, t.y + label.y, CVPtextwidth(label.text)))) << label.text;
   }
+}
+
+// The hint lines are written at x 25 on the baselines 12, 22 and 32 of the
+// message window, closer than the font's height: a group's lines that hold
+// text keep a free pixel row between them, and from the border around them.
+TEST(Layout, HintLinesStandClearOfEachOtherAndTheBorder) {
+  enter_program_dir();
+  run_program({type_name("Ada")});
+  const CVwindow &m = Win[window_index("message")];
+  TextReach reach = text_reach();
+  CVPsetfont(15);
+  int groups = 0;
+  for (int n = 1;; n++) {
+    char first[16];
+    std::snprintf(first, sizeof first, "hm%d", 10 * n);
+    if (CVgetmessage(first)[0] == 0) break;
+    groups++;
+    int last_bottom = m.borderwidth - 1;  // the lowest row taken so far, window coordinates
+    for (int k = 0; k < 3; k++) {
+      char name[16];
+      std::snprintf(name, sizeof name, "hm%d", 10 * n + k);
+      const char *text = CVgetmessage(name);
+      SCOPED_TRACE(std::string(name) + ": " + text);
+      if (!text[0]) continue;
+      int baseline = 12 + 10 * k;
+      EXPECT_GT(baseline - reach.above, last_bottom + 1) << "touches the line or border above";
+      last_bottom = baseline + reach.below;
+      EXPECT_LT(25 + CVPtextwidth(text), m.w - m.borderwidth);
+    }
+    EXPECT_LT(last_bottom + 1, m.h - m.borderwidth) << "group " << n << " touches the bottom border";
+    EXPECT_GT(last_bottom, m.borderwidth) << "group " << n << " is empty";
+  }
+  EXPECT_EQ(groups, 6);  // the map, the grid, the two migration views, the two picks
+}
+
+// In the grid, each column's SEATS heading ends before the next column's
+// divider, which is drawn at a third of the drawing area's width.
+TEST(Layout, GridHeadingClearsTheDivider) {
+  enter_program_dir();
+  run_program({type_name("Ada")});
+  CVPsetfont(15);
+  int cell = field_on_screen("mapwin", "mapback").w / 3;
+  EXPECT_LT(104 + CVPtextwidth("SEATS"), cell);
 }
 
 // Every page of every help file of the Help menu shows whole lines inside

@@ -4,7 +4,7 @@
 # doubled position picks California, and the screenshot is made of 2 x 2
 # blocks whose halving is exactly the headless screen. Then the same at
 # windowscale= 1 on the same display: the 1x screenshot equals the halved
-# one. Skips (77) where Xvfb, xdotool or ImageMagick are missing.
+# one; and windowscale= 3, too large for it, gives scale 2 and says so. Skips (77) where Xvfb, xdotool or ImageMagick are missing.
 # Usage: window_scale.sh RELOCAN DATA-DIR GOLDEN.png
 set -u
 relocan=$1 data=$2 golden=$3
@@ -60,4 +60,10 @@ grep -q windowscale error.log && fail "the automatic scale was reported as an er
 
 run_at "windowscale= 1" 1
 same_as "$work/half2.png" "$work/shot1.png" || fail "the halved 2x screenshot differs from the 1x one"
+
+# A factor that cannot fit (3x needs 1920 x 1440): said in error.log, and
+# the largest that fits is used.
+run_at "windowscale= 3" 2
+grep -qx "windowscale 3 does not fit the usable desktop of 1600 x 1200: using 2." error.log ||
+  fail "the factor too large for the desktop was not reported"
 echo "window scale test passed"

@@ -30,6 +30,9 @@ CVcommand app_commands[] = {
     {"d1970", cmd_d1970},
     {"d1980", cmd_d1980},
     {"d1990", cmd_d1990},
+    {"d2000", cmd_d2000},
+    {"d2010", cmd_d2010},
+    {"d2020", cmd_d2020},
     {"inc_nat_imm", cmd_inc_nat_imm},
     {"dec_nat_imm", cmd_dec_nat_imm},
     {"helpprev", cmd_helpprev},
@@ -45,7 +48,7 @@ CVcommand app_commands[] = {
     {"startup", cmd_startup},
 };
 int app_command_count = sizeof app_commands / sizeof app_commands[0];
-static_assert(sizeof app_commands / sizeof app_commands[0] == 40);
+static_assert(sizeof app_commands / sizeof app_commands[0] == 43);
 
 // The menu titles open their menus through the interface file; the commands
 // themselves have nothing to do.

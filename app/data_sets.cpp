@@ -242,28 +242,43 @@ int migration_callback(const char *keyword, int phase, long) {
   return 0;
 }
 
+// The immigration file: a code and one column per decade from 1960 on, as
+// many as its format statement names after the code (the first files had
+// four, 1960 to 1990); entries read without a format statement have four.
+constexpr int FIRST_DECADE = 1960, OLD_DECADES = 4;
+
 int immigration_callback(const char *keyword, int phase, long) {
   if (phase != DB_KEYWORD) {
     *target.national_immigration = 0;
     return 1;
   }
+  int decades = OLD_DECADES;
   if (strcmp(keyword, "format=") == 0) {
     int count;
     char kw[11][13];
-    if (!read_format(5, &count, kw)) return 0;
+    if (!CVrdformat(&count, kw) || count < 2) return 0;
+    decades = count - 1;
   }
-  int column = (data_year - 1960) / 10;
-  if (column < 0 || column > 3 || (data_year - 1960) % 10 != 0) {
+  int column = (data_year - FIRST_DECADE) / 10;
+  if (column < 0 || column >= decades || (data_year - FIRST_DECADE) % 10 != 0) {
     CVerror(0, "No immigration figures for %d.\n", data_year);
     return 0;
   }
+  // Entries of more or fewer columns than the format names would be read out
+  // of line; the codes show it, as each must be a state's, once.
+  bool seen[NUM_STATES] = {};
   for (int k = 0; k < NUM_STATES; k++) {
-    int32_t code, v[4];
+    int32_t code, v[10];
     if (!read_int(code)) return 0;
-    for (int32_t &x : v)
-      if (!read_int(x)) return 0;
+    for (int d = 0; d < decades; d++)
+      if (!read_int(v[d])) return 0;
     int r = record_of(code);
-    if (r != NO_RECORD) target.states[r].net_immigration = hundreds_of(v[column]);
+    if (r == NO_RECORD || seen[r]) {
+      CVerror(0, "Entry %d of immigration database does not hold a new state's code (%d).\n", k + 1, code);
+      return 0;
+    }
+    seen[r] = true;
+    target.states[r].net_immigration = hundreds_of(v[column]);
   }
   return 1;
 }

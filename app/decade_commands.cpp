@@ -22,3 +22,6 @@ APP_COMMAND(cmd_d1960) { (void)name, (void)x, (void)y, (void)code; return read_d
 APP_COMMAND(cmd_d1970) { (void)name, (void)x, (void)y, (void)code; return read_decade(1970); }
 APP_COMMAND(cmd_d1980) { (void)name, (void)x, (void)y, (void)code; return read_decade(1980); }
 APP_COMMAND(cmd_d1990) { (void)name, (void)x, (void)y, (void)code; return read_decade(1990); }
+APP_COMMAND(cmd_d2000) { (void)name, (void)x, (void)y, (void)code; return read_decade(2000); }
+APP_COMMAND(cmd_d2010) { (void)name, (void)x, (void)y, (void)code; return read_decade(2010); }
+APP_COMMAND(cmd_d2020) { (void)name, (void)x, (void)y, (void)code; return read_decade(2020); }

@@ -22,7 +22,7 @@ bool parse_int(const char *s, int *out) {
 
 int usage(const char *msg) {
   fprintf(stderr, "relocan-report: %s\n", msg);
-  fprintf(stderr, "usage: relocan-report [--decade 1960|1970|1980|1990] [--year YEAR]\n"
+  fprintf(stderr, "usage: relocan-report [--decade 1960|1970|1980|1990|2000|2010|2020] [--year YEAR]\n"
                   "       relocan-report --journal FILE...\n");
   return 2;
 }
@@ -42,8 +42,8 @@ int report_main(int argc, char **argv, FILE *out) {
     const char *a = argv[i];
     const char *v = i + 1 < argc ? argv[i + 1] : nullptr;
     if (strcmp(a, "--decade") == 0) {
-      if (!parse_int(v, &decade) || decade < 1960 || decade > 1990 || decade % 10)
-        return usage("--decade takes 1960, 1970, 1980 or 1990");
+      if (!parse_int(v, &decade) || decade < 1960 || decade > 2020 || decade % 10)
+        return usage("--decade takes 1960, 1970, 1980, 1990, 2000, 2010 or 2020");
       have_decade = true;
       i++;
     } else if (strcmp(a, "--year") == 0) {

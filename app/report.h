@@ -17,6 +17,6 @@ struct CensusRecord {
   int32_t pop;
   int32_t seats;
 };
-bool is_census_year(int year);  // a year CENSUS.DAT holds (1960 .. 2000)
+bool is_census_year(int year);  // a year CENSUS.DAT holds (1960 .. 2020)
 // The records of one census, by record number (fatal when the file fails).
 void load_census_records(int year, CensusRecord out[NUM_STATES]);

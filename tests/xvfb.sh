@@ -105,6 +105,16 @@ start_program() {
 }
 # shoot: the window $wid as it is now, in $work/screen.png.
 shoot() { import -window "$wid" "$work/screen.png"; }
+# same_as PNG: the window shows exactly the picture PNG (a true-colour copy).
+same_as() {
+  local differ
+  shoot
+  differ=$(compare -metric AE "$work/screen.png" "$1" null: 2>&1)
+  why="$differ pixels differ"
+  [ "$differ" = 0 ]
+}
+# log_has LINE: output.log in the current directory holds that whole line.
+log_has() { grep -qxF "$1" output.log 2> /dev/null; }
 # pixel_is "X Y" COLOUR: one pixel of the window, as ImageMagick names it.
 pixel_is() {
   local x y seen

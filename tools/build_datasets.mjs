@@ -1,8 +1,10 @@
-// Builds the census data sets of 1960, 1970, 1980 and 1990 from the public
-// facts in data/sources/: state names (label points from the states map),
-// state data, growth rates, state-to-state migration and immigration. The
-// method is described in data/README.md; every estimate is calibrated so that
-// the program's own ten-year projection from a census lands on the next one.
+// Builds the census data sets of 1960 to 2020 from the public facts in
+// data/sources/: state names (label points from the states map), state data,
+// growth rates, state-to-state migration and immigration. The method is
+// described in data/README.md; every estimate is calibrated so that the
+// program's own ten-year projection from a census lands on the next one. The
+// 2020s, which have no next census yet, carry the latest estimates of
+// 2020-2024 on to ten years: their 2030 is a projection.
 //
 // Usage: node build_datasets.mjs OUTDIR   (OUTDIR must hold STATES.MAP)
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -11,9 +13,10 @@ import { fileURLToPath } from 'node:url';
 import { readTsv, STATES, FIPS_CODES, DC_FIPS } from './sources.mjs';
 import { decodeRun, DC_BOX } from './build_map.mjs';
 import { toHundreds, project, apportion } from './model.mjs';
-import { IRS_1990S, CENSUS_1985_90 } from './real_flows.mjs';
+import { IRS_BY_DECADE, CENSUS_1985_90 } from './real_flows.mjs';
 
-const DECADES = [1960, 1970, 1980, 1990];
+const DECADES = [1960, 1970, 1980, 1990, 2000, 2010, 2020];
+const FORECAST = 2020;  // the decade whose next census is still to come
 const TOOL = 'tools/build_datasets.mjs';
 
 // Interstate moves a year per person: 6.3 million of the 190.2 million persons
@@ -41,14 +44,44 @@ for (const r of readTsv('deaths_by_state_year.tsv')) DEATHS[`${r.fips}/${r.year}
 const BIRTHS = {};
 for (const r of readTsv('births_by_state_year.tsv')) BIRTHS[`${r.fips}/${r.year}`] = Number(r.births);
 const PERIODS = readTsv('births_deaths_1980_1990_by_period.tsv');
+// The Census Bureau's estimates of births, deaths and migration by state and
+// estimates year (the first year of each runs from 1 April to 1 July, the
+// others from 1 July to 1 July): vintage 2009 for the 2000s, vintage 2020 for
+// the 2010s, vintage 2024 for the 2020s.
+const ESTIMATES = { 2000: 'components_2000_2009.tsv', 2010: 'components_2010_2020.tsv', 2020: 'components_2020_2024.tsv' };
+const ESTIMATED = Object.fromEntries(Object.entries(ESTIMATES).map(([d, f]) => [d, readTsv(f)]));
 
 const sum = (xs) => xs.reduce((a, b) => a + b, 0);
 const mapCodes = (f) => Object.fromEntries(FIPS_CODES.map((c) => [c, f(c)]));
 
 // Apportionment population: residents plus overseas federal employees; DC,
 // which has no seats, by its resident count reported at the apportionment.
+// 2030 is the projection of the 2020s (below).
 function population(code, year) {
+  if (year === FORECAST + 10) return FORECAST_2030[code];
   return code === DC_FIPS ? Number(DETAIL[code][`res${year}`]) : Number(APP[code][`apppop${year}`]);
+}
+
+// One component of the estimates over decade d, by state, in persons: from
+// 1 April of the census year to 1 April ten years later. The 2000s and 2010s
+// end at 1 July of the ninth or tenth year; the nine months to the next
+// census are taken as three quarters of the last estimates year. The 2020s
+// (1 April 2020 to 1 July 2024) are made a decade in proportion to their
+// 4.25 years.
+function estimated(d, column) {
+  const rows = ESTIMATED[d];
+  const last = Math.max(...rows.map((r) => Number(r.year)));
+  // Weight of each estimates year: whole years, and three quarters of the
+  // year to 1 July of the census year (or, where the vintage ends a year
+  // earlier, of its last year again).
+  const weight = (y) => {
+    if (d === FORECAST) return 10 / (last - d + 0.25);
+    if (y < d + 10) return 1 + (y === last ? 0.75 : 0);
+    return y === d + 10 ? 0.75 : 0;
+  };
+  const total = mapCodes(() => 0);
+  for (const r of rows) total[Number(r.fips)] += weight(Number(r.year)) * Number(r[column]);
+  return total;
 }
 
 // Persons lived over the decade, exact for steady exponential growth.
@@ -79,6 +112,7 @@ const BIRTH_INDEX = (() => {
 // Births in the census window of decade d, by state.
 function births(d) {
   if (d === 1980) return mapCodes((c) => Number(COMP80[c].births));
+  if (ESTIMATES[d]) return estimated(d, 'births');
   const national = windowSum(d, (y) => Number(NATIONAL[y].births));
   if (d !== 1990) return share(national, mapCodes((c) => BIRTH_INDEX[c] * personYears(c, d)));
   // 1995-2000 are known by state; for 1990-94 each state's share of the
@@ -97,6 +131,7 @@ function births(d) {
 // Deaths in the census window of decade d, by state.
 function deaths(d) {
   if (d === 1980) return mapCodes((c) => Number(COMP80[c].deaths));
+  if (ESTIMATES[d]) return estimated(d, 'deaths');
   if (d !== 1960) return mapCodes((c) => windowSum(d, (y) => DEATHS[`${c}/${y}`]));
   // State deaths begin in 1968: each state's death rate of 1968-69 (deaths
   // over the population of 1 January 1969, interpolated) shares the nation's.
@@ -113,6 +148,7 @@ function deaths(d) {
 // state at the end of the decade, the proxy that comes closest to the official
 // shares of the 1990s.
 function immigrationWeights(d) {
+  if (ESTIMATES[d]) return estimated(d, 'net_international');
   if (d === 1990) return mapCodes((c) => Number(COMP90[c].net_international));
   return mapCodes((c) => Number(FOREIGN[c][`fb${d + 10}`]));
 }
@@ -122,25 +158,38 @@ const NATIONAL_1990S = Object.fromEntries(readTsv('national_components.tsv')
   .filter((r) => r.decade === '1990' && r.kind === 'official').map((r) => [r.measure, Number(r.value)]));
 
 // Overseas federal employees allotted to a state; the District's do not count
-// in its population (residents only).
+// in its population (residents only). The projection to 2030 keeps the
+// counts of 2020.
 function overseasCount(code, year) {
+  if (year === FORECAST + 10) return overseasCount(code, FORECAST);
   return code === DC_FIPS ? 0 : Number(DETAIL[code][`overseas${year}`] || 0);
 }
 
 // The nation's recorded immigration of the decade: immigrants admitted in the
 // fiscal years ending in it, and for the 1990s the official net international
-// migration of 1 April 1990 to 1 July 1999, carried on to ten years.
+// migration of 1 April 1990 to 1 July 1999, carried on to ten years; from 2000
+// the official net international migration of the estimates.
 function officialImmigration(d) {
+  if (ESTIMATES[d]) return sum(Object.values(estimated(d, 'net_international')));
   if (d === 1990) return (NATIONAL_1990S.net_international_migration * 10) / 9.25;
   return sum(Array.from({ length: 10 }, (_, k) => ADMITTED[d + 1 + k]));
 }
 
-// The real pattern nearest to each decade: the IRS years of the 1990s, else
-// the census migrants of 1985-90 (no state matrix of 1955-60, 1965-70 or
-// 1975-80 was found); with the decade whose mean population it is measured on.
+// The real pattern nearest to each decade: the IRS years of the decade from
+// the 1990s on, else the census migrants of 1985-90 (no state matrix of
+// 1955-60, 1965-70 or 1975-80 was found); with the decade whose mean
+// population it is measured on.
 function realPattern(d) {
-  return d === 1990 ? { seed: IRS_1990S, measuredOn: 1990 } : { seed: CENSUS_1985_90, measuredOn: 1980 };
+  return IRS_BY_DECADE[d] ? { seed: IRS_BY_DECADE[d], measuredOn: d } : { seed: CENSUS_1985_90, measuredOn: 1980 };
 }
+
+// The 2020s have no next census: their 2030 is the apportionment population
+// of 2020 carried on by the estimated births, deaths and net international and
+// domestic migration of the decade.
+const FORECAST_2030 = (() => {
+  const parts = ['births', 'deaths', 'net_international', 'net_domestic'].map((k) => estimated(FORECAST, k));
+  return mapCodes((c) => Math.round(population(c, FORECAST) + parts[0][c] - parts[1][c] + parts[2][c] + parts[3][c]));
+})();
 
 // Each state's gross outflow over the decade: its own real out-migration rate
 // (the pattern's outflow over its mean population then), scaled so that the
@@ -227,8 +276,9 @@ function programRecords(dec) {
   return { records, table };
 }
 
-// Proves what the program will show, and reports where a projection's seats
-// differ from the next apportionment.
+// Proves what the program will show: the official seats on loading, and ten
+// years on the next census within 1 % and exactly its seats. For the 2020s it
+// reports the seats the model gives for 2030 beside those of 2020.
 function verify(dec) {
   const { records, table } = programRecords(dec);
   const official = (year) => RECORDS.map((s) => (s.code === DC_FIPS ? 0 : Number(APP[s.code][`seats${year}`])));
@@ -238,17 +288,22 @@ function verify(dec) {
     if (now[i] !== want[i]) throw new Error(`${dec.d}: ${r.name} gets ${now[i]} seats, officially ${want[i]}`);
   });
   const pops = project(records, table, 10);
-  const next = apportion(pops), wantNext = official(dec.d + 10);
-  const notes = [];
+  const next = apportion(pops);
+  const worst = Math.max(...records.map((r, i) => Math.abs(pops[i] * 10 - dec.target[r.code])));
   records.forEach((r, i) => {
     const off = (pops[i] * 10) / dec.target[r.code] - 1;
     if (Math.abs(off) >= 0.01) throw new Error(`${dec.d}: ${r.name} projected ${off * 100}% off`);
-    if (Math.abs(next[i] - wantNext[i]) > 1) throw new Error(`${dec.d}: ${r.name} seats off by more than one`);
-    if (next[i] !== wantNext[i]) notes.push(`${r.name} ${next[i]} (officially ${wantNext[i]})`);
   });
-  const worst = Math.max(...records.map((r, i) => Math.abs(pops[i] * 10 - dec.target[r.code])));
-  return `${dec.d}: span-0 seats official; ten-year projection within ${worst} persons; ` +
-    `seat differences: ${notes.length ? notes.join(', ') : 'none'}`;
+  if (dec.d === FORECAST) {
+    const moves = records.map((r, i) => [r.name, next[i] - want[i]]).filter(([, m]) => m !== 0);
+    return `${dec.d}: span-0 seats official; ten-year projection within ${worst} persons of the estimates; ` +
+      `2030 seats against 2020: ${moves.map(([n, m]) => `${n} ${m > 0 ? '+' : ''}${m}`).join(', ')}`;
+  }
+  const wantNext = official(dec.d + 10);
+  records.forEach((r, i) => {
+    if (next[i] !== wantNext[i]) throw new Error(`${dec.d}: ${r.name} projected ${next[i]} seats, officially ${wantNext[i]}`);
+  });
+  return `${dec.d}: span-0 seats official; ten-year projection within ${worst} persons; seats of ${dec.d + 10} exact`;
 }
 
 // Label point of each state: its pixel farthest from any other code (the
@@ -334,13 +389,25 @@ function writeGrowth(outDir, dec) {
   const yy = dec.d - 1900;
   const body = [];
   for (let code = 1; code <= 56; code++) body.push(`${code}\t${(dec.growth[code] ?? 0).toFixed(4)}`);
-  writeFileSync(join(outDir, `${yy}GROWTH.DAT`), header([
-    `Yearly natural increase (births minus deaths) per thousand persons, ${dec.d}-${dec.d + 10},`,
+  const how = dec.d === FORECAST ? [
+    'by FIPS state code 1 to 56; codes without a state carry 0. ESTIMATES: births and',
+    'deaths of 1 April 2020 to 1 July 2024 in the Census Bureau\'s estimates, made a',
+    'decade; the ten-year projection gives a PROJECTION of 2030, not a census.',
+  ] : ESTIMATES[dec.d] ? [
+    'by FIPS state code 1 to 56; codes without a state carry 0. ESTIMATES: births and',
+    'deaths of the census decade from the Census Bureau\'s estimates by state, then',
+    'calibrated with the migration and immigration files so that the ten-year',
+    'projection reaches the next census.',
+  ] : [
     'by FIPS state code 1 to 56; codes without a state carry 0. ESTIMATES: births and',
     'deaths of the census decade from official national and state vital statistics',
     'where they exist, shared out by documented proxies where they do not, then',
     'calibrated with the migration and immigration files so that the ten-year',
     'projection reaches the next census.',
+  ];
+  writeFileSync(join(outDir, `${yy}GROWTH.DAT`), header([
+    `Yearly natural increase (births minus deaths) per thousand persons, ${dec.d}-${dec.d + 10},`,
+    ...how,
     GENERATED,
   ]) + `database= ${yy}GrowthRates\nformat= index rate tamrof\n` + body.join('\n') + '\n');
 }
@@ -354,10 +421,22 @@ function writeMigration(outDir, dec) {
     `State-to-state migration over ${dec.d}-${dec.d + 10}, in persons: the row is the state of`,
     'origin, the column the state of destination, both in the order of the fipscode',
     'block (FIPS codes); the diagonal is 0. ESTIMATES: each state\'s net domestic',
-    'migration is what the census change leaves after natural increase and',
-    'immigration; the gross flows are real patterns (IRS 1990s, census 1985-90; see',
-    'data/README.md) fitted to those nets, to each state\'s real out-migration rate',
-    'and to a national interstate-moving rate.',
+    ...(dec.d === FORECAST ? [
+      'migration is the Census Bureau\'s estimate of 1 April 2020 to 1 July 2024, made a',
+      'decade; the gross flows are the real pattern of the IRS years 2020-21 to 2022-23',
+      '(see data/README.md) fitted to those nets, to each state\'s real out-migration',
+      'rate and to a national interstate-moving rate. A PROJECTION, not a record.',
+    ] : ESTIMATES[dec.d] ? [
+      'migration is what the census change leaves after natural increase and',
+      `immigration; the gross flows are the real pattern of the IRS years of the ${dec.d}s`,
+      '(see data/README.md) fitted to those nets, to each state\'s real out-migration',
+      'rate and to a national interstate-moving rate.',
+    ] : [
+      'migration is what the census change leaves after natural increase and',
+      'immigration; the gross flows are real patterns (IRS 1990s, census 1985-90; see',
+      'data/README.md) fitted to those nets, to each state\'s real out-migration rate',
+      'and to a national interstate-moving rate.',
+    ]),
     'The program loads this file for the decade of ' + dec.d + '.',
     GENERATED,
   ]) + `database= ST_MIG${yy}\nformat= fipscode tamrof\n${FIPS_CODES.join(' ')}\nendformat\n` +
@@ -369,33 +448,37 @@ function writeImmigration(outDir, decs) {
   const body = RECORDS.map((s) => [s.code, ...decs.map((dec) => dec.immigration[s.code])].join('\t'));
   writeFileSync(join(outDir, 'IMMIG.DAT'), header([
     'Net immigration from abroad into each state over each decade, in persons: the',
-    'columns are the decades 1960-70, 1970-80, 1980-90 and 1990-2000. ESTIMATES, the',
-    'sum of three parts: the nation\'s recorded immigration (immigrants admitted; for',
-    'the 1990s the official net international migration) shared out by the foreign-',
-    'born counted in each state at the end of the decade (the 1990s: by the official',
-    'net international migration of each state); the change in the state\'s overseas',
-    'federal employees counted for the apportionment; and what the census change',
-    'still leaves unexplained nationally after natural increase (census coverage,',
-    'unrecorded immigration, emigration), shared out by population.',
+    'columns are the decades 1960-70, 1970-80, 1980-90, 1990-2000, 2000-10, 2010-20',
+    'and 2020-30. ESTIMATES, the sum of three parts: the nation\'s recorded',
+    'immigration (immigrants admitted; from the 1990s the official net international',
+    'migration) shared out by the foreign-born counted in each state at the end of',
+    'the decade (from the 1990s: by the official net international migration of each',
+    'state); the change in the state\'s overseas federal employees counted for the',
+    'apportionment; and what the census change still leaves unexplained nationally',
+    'after natural increase (census coverage, unrecorded immigration, emigration),',
+    'shared out by population. The 2020s: the official net international migration',
+    'of 1 April 2020 to 1 July 2024 made a decade, a PROJECTION.',
     GENERATED,
-  ]) + 'database= STATE_IMM\nformat= index imm1960 imm1970 imm1980 imm1990 tamrof\n' + body.join('\n') + '\n');
+  ]) + `database= STATE_IMM\nformat= index ${decs.map((dec) => `imm${dec.d}`).join(' ')} tamrof\n` + body.join('\n') + '\n');
 }
 
 // What each census recorded, for the report's comparison with a projection:
 // apportionment population and seats; the District its residents and 0 seats.
-const CENSUS_YEARS = [1960, 1970, 1980, 1990, 2000];
+// A format statement holds at most five censuses, so later ones come in a
+// block of their own.
+const CENSUS_BLOCKS = [[1960, 1970, 1980, 1990, 2000], [2010, 2020]];
 function writeCensus(outDir) {
-  const body = RECORDS.map((s) => [s.code, ...CENSUS_YEARS.flatMap((y) =>
-    [population(s.code, y), s.code === DC_FIPS ? 0 : Number(APP[s.code][`seats${y}`])])].join('\t'));
+  const block = (years) => `format= index ${years.map((y) => `pop${y} seats${y}`).join(' ')} tamrof\n` +
+    RECORDS.map((s) => [s.code, ...years.flatMap((y) =>
+      [population(s.code, y), s.code === DC_FIPS ? 0 : Number(APP[s.code][`seats${y}`])])].join('\t')).join('\n') + '\n';
   writeFileSync(join(outDir, 'CENSUS.DAT'), header([
-    'What each census from 1960 to 2000 recorded for each state: the apportionment',
+    'What each census from 1960 to 2020 recorded for each state: the apportionment',
     'population in persons (residents plus overseas federal employees allotted to',
     'the state; for the District of Columbia, which has no seats, its residents as',
     'reported at the apportionment) and the House seats apportioned on it. Official',
     'Census Bureau counts, not estimates. relocan-report sets them beside a projection.',
     GENERATED,
-  ]) + `database= CENSUS_RECORD\nformat= index ${CENSUS_YEARS.map((y) => `pop${y} seats${y}`).join(' ')} tamrof\n` +
-    body.join('\n') + '\n');
+  ]) + 'database= CENSUS_RECORD\n' + CENSUS_BLOCKS.map(block).join(''));
 }
 
 // The components of every state and decade, for checking by hand.

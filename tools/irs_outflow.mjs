@@ -1,5 +1,5 @@
-// The IRS state outflow files of the filing years 1990-91 to 1999-2000, as
-// copied into data/sources/irs_state_outflow/ (one line per line of the IRS
+// The IRS state outflow files of the filing years 1990-91 to 1999-2000 and
+// 2008-09 to 2022-23, as copied into data/sources/irs_state_outflow/ (one line per line of the IRS
 // file: origin, destination, name, returns, exemptions). The files change
 // their layout from year to year; what every one holds is, per origin state,
 // a total row, one row per destination state it sent anyone to, a row for
@@ -8,12 +8,22 @@
 // checking that every origin's rows add up to its total.
 import { readTsv, FIPS_CODES } from './sources.mjs';
 
-export const IRS_FILING_YEARS = ['9091', '9192', '9293', '9394', '9495', '9596', '9697', '9798', '9899', '9900'];
+// The filing years each decade's pattern is measured on: all ten of the
+// 1990s and the 2010s; the two of the 2000s whose copies could be taken whole
+// (see data/sources/SOURCES.md); the three of the 2020s published so far.
+export const IRS_DECADE_YEARS = {
+  1990: ['9091', '9192', '9293', '9394', '9495', '9596', '9697', '9798', '9899', '9900'],
+  2000: ['0809', '0910'],
+  2010: ['1011', '1112', '1213', '1314', '1415', '1516', '1617', '1718', '1819', '1920'],
+  2020: ['2021', '2122', '2223'],
+};
+export const IRS_FILING_YEARS = Object.values(IRS_DECADE_YEARS).flat();
 
 const at = Object.fromEntries(FIPS_CODES.map((c, i) => [c, i]));
 const FOREIGN = 57;
 // Totals: 96 is moves to the states and abroad ("TO:" once, in 1995-96),
-// 97 and 98 the two parts where a year gives them.
+// 97 and 98 the two parts where a year gives them (from 2013-14 a second 97
+// row counts the moves within the state).
 const TOTAL = new Set(['96', 'TO:']);
 const PART_TOTALS = new Set(['97', '98']);
 
@@ -22,6 +32,11 @@ const ORIGIN_FIXES = { '9394': { 14: 15 } };
 // Three origins that leave one destination out list one exemption more than
 // their total: the files say so, and nothing else is known of those cells.
 const OVER_BY_ONE = new Set(['9394:38', '9495:33', '9495:56']);
+// From 2010-11 on, a state that lists every destination may still fall a few
+// exemptions short of its total (at most 57, Rhode Island in 2010-11): the
+// IRS no longer makes the state rows add up exactly.
+const SHORT_BY_A_FEW = (year) => year >= '1011' && year < '9000';
+const FEW = 0.0025;
 
 function kind(r) {
   if (TOTAL.has(r.dest)) return 'total';
@@ -58,15 +73,16 @@ export function irsYear(year) {
     // it counts in its state's total but is no flow.
     if (d !== FOREIGN && v >= 0) m[at[o]][at[d]] = v;
   }
-  // Every origin adds up: exactly when it lists every destination, and to no
-  // more than its total when the IRS left rows out (small cells, whose sum is
-  // the difference), but for the three above.
+  // Every origin adds up: exactly when it lists every destination (nearly,
+  // from 2010-11), and to no more than its total when the IRS left rows out
+  // (small cells, whose sum is the difference), but for the three above.
   for (const o of FIPS_CODES) {
     const s = origins.get(o);
     if (!s || s.total === null) throw new Error(`${name}: no total for origin ${o}`);
     const complete = s.seen.size === FIPS_CODES.length;  // the 50 others and abroad
     const gap = s.total - s.listed;
-    const fits = complete ? gap === 0 : OVER_BY_ONE.has(`${year}:${o}`) ? gap === -1 : gap >= 0;
+    const exact = SHORT_BY_A_FEW(year) ? gap >= 0 && gap <= FEW * s.total : gap === 0;
+    const fits = complete ? exact : OVER_BY_ONE.has(`${year}:${o}`) ? gap === -1 : gap >= 0;
     if (!fits) {
       throw new Error(`${name}: origin ${o} lists ${s.listed} exemptions against a total of ${s.total}`);
     }

@@ -1,10 +1,11 @@
 // The real state-to-state migration patterns in data/sources/, as full
 // matrices in FIPS_CODES order (origin row, destination column, diagonal 0):
-// the IRS one-year exemptions of the 1990s and the 1990 census's five-year
+// the IRS one-year exemptions of the 1990s, 2000s, 2010s and 2020s, and the
+// 1990 census's five-year
 // migrants of 1985-90, whose 342 missing pairs (between the 19 states whose
 // census files were not read) are filled from the IRS 1990-91.
 import { readTsv, FIPS_CODES } from './sources.mjs';
-import { IRS_YEARS } from './irs_outflow.mjs';
+import { IRS_YEARS, IRS_DECADE_YEARS } from './irs_outflow.mjs';
 
 const N = FIPS_CODES.length;
 const at = Object.fromEntries(FIPS_CODES.map((c, i) => [c, i]));
@@ -34,13 +35,17 @@ for (const [column, year] of [['exemptions_1992_93', '9293'], ['exemptions_1997_
   }));
 }
 
-// The 1990s: the mean of the ten IRS years; a cell the IRS left out in some
-// years is the mean of the years that have it.
-export const IRS_1990S = FIPS_CODES.map((_, i) => FIPS_CODES.map((__, j) => {
-  if (i === j) return 0;
-  const known = Object.values(IRS_YEARS).map((m) => m[i][j]).filter((v) => v !== null);
-  return known.length ? sum(known) / known.length : 0;
-}));
+// A decade's IRS pattern: the mean of its filing years; a cell the IRS left
+// out in some years is the mean of the years that have it.
+function irsMean(years) {
+  return FIPS_CODES.map((_, i) => FIPS_CODES.map((__, j) => {
+    if (i === j) return 0;
+    const known = years.map((y) => IRS_YEARS[y][i][j]).filter((v) => v !== null);
+    return known.length ? sum(known) / known.length : 0;
+  }));
+}
+export const IRS_BY_DECADE = Object.fromEntries(Object.entries(IRS_DECADE_YEARS).map(([d, ys]) => [d, irsMean(ys)]));
+export const IRS_1990S = IRS_BY_DECADE[1990];
 
 // The census pairs as read (null where neither state's file was read).
 export const CENSUS_1985_90_KNOWN = matrix(readTsv('flows_census_1985_1990_partial.tsv'), 'persons_5plus');

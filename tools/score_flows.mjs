@@ -7,7 +7,7 @@ import { readFileSync } from 'node:fs';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { STATES, FIPS_CODES } from './sources.mjs';
-import { IRS_1990S, CENSUS_1985_90, CENSUS_1985_90_KNOWN } from './real_flows.mjs';
+import { IRS_BY_DECADE, CENSUS_1985_90, CENSUS_1985_90_KNOWN } from './real_flows.mjs';
 
 const dir = process.argv.slice(2).find((a) => !a.startsWith('--')) || join(dirname(fileURLToPath(import.meta.url)), '..', 'data');
 const postal = FIPS_CODES.map((c) => STATES.find((s) => s.code === c).postal);
@@ -43,8 +43,13 @@ function top(m, i) {
 
 // The 1980s' top destinations are read from the census pairs with the missing
 // ones filled, since a big state's known pairs leave out its big neighbours.
-for (const [name, label, real, topReal] of [['ST_MIG89.DAT', '1990-2000 vs IRS 1990-91 to 1999-2000', IRS_1990S, IRS_1990S],
-  ['ST_MIG78.DAT', '1980-1990 vs census 1985-90 (known pairs)', CENSUS_1985_90_KNOWN, CENSUS_1985_90]]) {
+const irs = (d) => IRS_BY_DECADE[d];
+for (const [name, label, real, topReal] of [
+  ['ST_MIG89.DAT', '1990-2000 vs IRS 1990-91 to 1999-2000', irs(1990), irs(1990)],
+  ['ST_MIG78.DAT', '1980-1990 vs census 1985-90 (known pairs)', CENSUS_1985_90_KNOWN, CENSUS_1985_90],
+  ['ST_MIG910.DAT', '2000-2010 vs IRS 2008-09 and 2009-10', irs(2000), irs(2000)],
+  ['ST_MIG1011.DAT', '2010-2020 vs IRS 2010-11 to 2019-20', irs(2010), irs(2010)],
+  ['ST_MIG1112.DAT', '2020-2030 vs IRS 2020-21 to 2022-23', irs(2020), irs(2020)]]) {
   const m = shipped(name);
   const s = score(m, real);
   console.log(`${label}: log-flow correlation ${s.r.toFixed(3)}, volume in wrong pairs ${(100 * s.wrong).toFixed(1)} % (${s.pairs} pairs)`);

@@ -47,17 +47,19 @@ void cut_before_last(const std::string &file, const std::string &piece) {
 
 const std::string no_integer = "Unexpected error in CVrdinteger\n";
 
-// All four decades' files side by side, each with figures of its own: a
+// All seven decades' files side by side, each with figures of its own: a
 // decade reads its own, and its migration table from the file named here.
 TEST(DataSets, EachDecadeReadsTheFilesOfItsYear) {
   const struct {
     int year;
     const char *mig;
-  } cases[] = {{1960, "ST_MIG56.DAT"}, {1970, "ST_MIG67.DAT"}, {1980, "ST_MIG78.DAT"}, {1990, "ST_MIG89.DAT"}};
+  } cases[] = {{1960, "ST_MIG56.DAT"}, {1970, "ST_MIG67.DAT"}, {1980, "ST_MIG78.DAT"}, {1990, "ST_MIG89.DAT"},
+               {2000, "ST_MIG910.DAT"}, {2010, "ST_MIG1011.DAT"}, {2020, "ST_MIG1112.DAT"}};
+  constexpr int DECADES = 7;
   enter_new_temp_dir("relocan-app-");
   FixtureData fx;
-  fx.imm[0] = {100, 200, 300, 400};  // persons: 1 to 4 hundreds by decade
-  for (int d = 0; d < 4; d++) {
+  fx.imm[0] = {100, 200, 300, 400, 500, 600, 700};  // persons: 1 to 7 hundreds by decade
+  for (int d = 0; d < DECADES; d++) {
     fx.pops[0] = 1000 + d;        // hundreds
     fx.rates[0] = d;              // per thousand a year
     fx.mig[0][1] = 100 * (d + 1); // persons
@@ -69,7 +71,7 @@ TEST(DataSets, EachDecadeReadsTheFilesOfItsYear) {
     data_year = projection_year = year;
     load_decade();
   };
-  for (int d = 0; d < 4; d++) {
+  for (int d = 0; d < DECADES; d++) {
     SCOPED_TRACE(cases[d].year);
     load_year(cases[d].year);
     EXPECT_EQ(states[0].base_pop, 10000 + 10 * d);
@@ -79,13 +81,13 @@ TEST(DataSets, EachDecadeReadsTheFilesOfItsYear) {
     EXPECT_EQ(states[50].seats, 0);
   }
   // Without that one file the decade cannot load; the next one still does.
-  for (int d = 0; d < 4; d++) {
+  for (int d = 0; d < DECADES; d++) {
     SCOPED_TRACE(cases[d].year);
     ASSERT_EQ(remove(cases[d].mig), 0);
     EXPECT_EXIT(load_year(cases[d].year), testing::ExitedWithCode(255), "");
     EXPECT_EQ(read_text("error.log"),
               error_log_banner + "Unable to open migration database for year: " + std::to_string(cases[d].year) + "\n");
-    if (d < 3) {
+    if (d < DECADES - 1) {
       load_year(cases[d + 1].year);
       EXPECT_EQ(migration_table[0][1], d + 2);
     }
@@ -304,8 +306,12 @@ const Failure failures[] = {
      "Unexepected EOF while reading format keywords\nCan't read format in migration database.\n|format=|\n"
      "Error while reading migrations for year: 1980\n"},
     {"no_immigration", nullptr, [] { remove("IMMIG.DAT"); }, "Unable to open immigration database.\n"},
+    // A format of three decades over entries of four: the second entry's
+    // code is the first one's last figure.
     {"immigration_count", nullptr, [] { edit("IMMIG.DAT", "i80 i90", "i80"); },
-     "Error while reading immigrations.\n"},
+     "Entry 2 of immigration database does not hold a new state's code (0).\nError while reading immigrations.\n"},
+    {"immigration_code_twice", nullptr, [] { edit("IMMIG.DAT", "\n3 0", "\n2 0"); },
+     "Entry 3 of immigration database does not hold a new state's code (2).\nError while reading immigrations.\n"},
     // Files that end early or hold other text where a number belongs. Header
     // lines before the first entry: names 3, state data, growth and
     // immigration 2, migration 5 (its fipscode block comes first).

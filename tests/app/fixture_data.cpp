@@ -66,8 +66,11 @@ void FixtureData::write(int year) const {
              migration_text(year, checksum()));
 
   std::ostringstream im;
-  im << "database= STATE_IMM\nformat= code i60 i70 i80 i90 tamrof\n";
-  for (int k = 0; k < 51; k++)
-    im << codes[k] << " " << imm[k][0] << " " << imm[k][1] << " " << imm[k][2] << " " << imm[k][3] << "\n";
+  im << "database= STATE_IMM\nformat= code i60 i70 i80 i90 i00 i10 i20 tamrof\n";
+  for (int k = 0; k < 51; k++) {
+    im << codes[k];
+    for (size_t d = 0; d < 7; d++) im << " " << (d < imm[k].size() ? imm[k][d] : 0);
+    im << "\n";
+  }
   write_text("IMMIG.DAT", im.str());
 }

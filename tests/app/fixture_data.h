@@ -14,7 +14,7 @@ struct FixtureData {
   std::vector<long> pops;
   std::vector<double> rates;        // per thousand, indexed like codes
   std::vector<std::vector<long>> mig;  // [row][col] in persons, fipscode order
-  std::vector<std::vector<long>> imm;  // [record][decade 0..3] in persons
+  std::vector<std::vector<long>> imm;  // [record][decade 0..6, 1960 to 2020] in persons; 0 past its end
   std::string rcf_extra;            // appended to relocan.rcf
   bool write_defaultyear = true;
   int defaultyear = 1980;

@@ -108,7 +108,7 @@ Comparison check_shipped(int decade, int year) {
 TEST(ReportCensus, ShippedProjectionsBesideLaterCensuses) {
   enter_shipped_program_dir("relocan-app-");
   // Each decade is calibrated onto the next census.
-  for (int d : {1960, 1970, 1980, 1990}) {
+  for (int d : {1960, 1970, 1980, 1990, 2000, 2010}) {
     Comparison c = check_shipped(d, d + 10);
     EXPECT_EQ(c.differing, 0) << d;
     EXPECT_EQ(c.seats_off, 0) << d;
@@ -120,6 +120,9 @@ TEST(ReportCensus, ShippedProjectionsBesideLaterCensuses) {
   EXPECT_GE(c80.seats_off, c80.differing);
   EXPECT_GE(c90.seats_off, c90.differing);
   check_shipped(1970, 2000);
+  // Thirty years from 1990 beside the census of 2020.
+  Comparison c2020 = check_shipped(1990, 2020);
+  EXPECT_GT(c2020.differing, 0);
 }
 
 TEST(ReportCensus, OtherYearsKeepFiveColumns) {
@@ -127,7 +130,8 @@ TEST(ReportCensus, OtherYearsKeepFiveColumns) {
   // Not a census year; the decade itself; a census before the decade.
   const std::vector<std::vector<const char *>> cases = {
       {"--decade", "1960", "--year", "1985"}, {"--decade", "1980", "--year", "1980"},
-      {"--decade", "1990", "--year", "1970"}, {"--decade", "1990", "--year", "2010"}};
+      {"--decade", "1990", "--year", "1970"}, {"--decade", "2020", "--year", "2030"},
+      {"--decade", "2010", "--year", "2040"}};
   for (const auto &args : cases) {
     ReportRun r = run_report(args);
     EXPECT_EQ(r.status, 0);
@@ -162,6 +166,32 @@ TEST(ReportCensus, MissingOrShortCensusFileIsFatal) {
             error_log_banner + "Unexpected error in CVrdinteger\n"
             "Only 2 states in census database.\n"
             "Error while reading census database.\n");
+}
+
+// The file of five censuses that came before 2010 has no 2010; a block whose
+// keywords do not pair a population with the seats of its own census is
+// refused.
+TEST(ReportCensus, CensusMissingOrMislabelledIsFatal) {
+  enter_new_temp_dir("relocan-app-");
+  FixtureData fx;
+  fx.write(1980);
+  std::string rows;
+  for (int c = 1; c <= 51; c++) rows += std::to_string(c) + " 1 1 1 1 1 1 1 1 1 1\n";
+  const std::string five = "format= index pop1960 seats1960 pop1970 seats1970 pop1980 seats1980 pop1990 "
+                           "seats1990 pop2000 seats2000 tamrof\n";
+  const struct {
+    std::string format, log;
+  } cases[] = {
+      {five, "No census of 2010 in census database.\n"},
+      {"format= index pop2010 seats2000 pop2020 seats2020 tamrof\n", "Wrong data items in census database.\n"},
+      {"format= index pop2010 tamrof\n", "Wrong number of data items in census database.\n"},
+  };
+  for (const auto &c : cases) {
+    write_text("CENSUS.DAT", "database= CENSUS_RECORD\n" + c.format + rows);
+    remove("error.log");
+    EXPECT_EXIT(report_to_null({"--year", "2010"}), testing::ExitedWithCode(255), "");
+    EXPECT_EQ(read_text("error.log"), error_log_banner + c.log + "Error while reading census database.\n") << c.format;
+  }
 }
 
 }  // namespace

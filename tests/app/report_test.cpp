@@ -57,7 +57,7 @@ TEST(Report, RejectsBadOptions) {
   FixtureData fx;
   fx.write(1980);
   const std::vector<std::vector<const char *>> bad = {
-      {"--decade", "1985"}, {"--decade"}, {"--decade", "2000"}, {"--year", "abc"}, {"--colour"}};
+      {"--decade", "1985"}, {"--decade"}, {"--decade", "2030"}, {"--decade", "1950"}, {"--year", "abc"}, {"--colour"}};
   for (const auto &args : bad) {
     int status;
     EXPECT_EQ(run_report(args, &status), "");

@@ -38,8 +38,12 @@ got=$(load "console.log([
   cell('9495', 25, 35),  // printed as -38: no flow
   cell('9293', 56, 44),  // Wyoming to Rhode Island has no row
   cell('9798', 33, 38),  // New Hampshire to North Dakota has no row
+  cell('0809', 1, 13),   // county columns in the IRS file, quoted
+  cell('1112', 1, 13),   // no county columns
+  cell('1920', 1, 13),   // a second total 97, the moves within the state
+  cell('2223', 1, 13),   // the last year
 ].map(String).join(' '))") || true
-want="14003 16321 10106 null null null"
+want="14003 16321 10106 null null null 14989 19470 15636 15500"
 [ "$got" = "$want" ] || { echo "FAILED: cells read are '$got', expected '$want'"; fail=1; }
 
 # Each broken copy is refused with a message naming the fault. The line
@@ -60,6 +64,8 @@ a pair listed twice|9091|3p|1 -> 13 listed twice
 a count left blank|9192|3s/\t[0-9]*$/\t/|no count for 1 -> 
 a state's total left out|9596|/^56\t96\t/d|no total for origin 56
 a destination that is no state|9697|s/^01\t13\t/01\t03\t/|unknown destination 03 for 1
+a total short by more than the IRS's few, from 2010-11|1011|s/^44\t96\t\([^\t]*\)\t14580\t24533$/44\t96\t\1\t14580\t24600/|origin 44 lists 24476 exemptions against a total of 24600
+a total short at all, before 2010-11|0910|s/^01\t96\t\([^\t]*\)\t\([0-9]*\)\t\([0-9]*\)$/01\t96\t\1\t\2\t9\3/|origin 1 lists
 CASES
 
 [ $fail -eq 0 ] || exit 1

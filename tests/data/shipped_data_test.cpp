@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -17,7 +18,9 @@
 
 namespace {
 
-constexpr int DECADES[] = {1960, 1970, 1980, 1990};
+constexpr int DECADES[] = {1960, 1970, 1980, 1990, 2000, 2010, 2020};
+// The decades whose next census has been taken.
+constexpr int CALIBRATED[] = {1960, 1970, 1980, 1990, 2000, 2010};
 constexpr int MAP_COLS = 425, MAP_ROWS = 279;
 constexpr int DC = 11;
 
@@ -100,7 +103,10 @@ TEST_F(ShippedData, EveryDecadeLoadsWithTheOfficialSeats) {
       net += s.net_migration;
       total += s.seats;
       EXPECT_EQ(s.base_pop * 10L, (census_population(s.index, year) + 50) / 100 * 100) << s.name << " " << year;
-      EXPECT_GT(s.growth, 1.0) << s.name << " " << year;
+      // Natural increase, a few per thousand a year; deaths outnumber births
+      // in some states since 2010.
+      EXPECT_GT(s.growth, 0.99) << s.name << " " << year;
+      EXPECT_LT(s.growth, 1.03) << s.name << " " << year;
       EXPECT_EQ(migration_table[state_of_code[s.index]][state_of_code[s.index]], 0) << s.name;
       if (s.index != DC) {
         EXPECT_EQ(s.seats, official_seats(s.index, year)) << s.name << " " << year;
@@ -112,25 +118,68 @@ TEST_F(ShippedData, EveryDecadeLoadsWithTheOfficialSeats) {
   }
 }
 
-// Ten years on from a census the model reaches the next census.
+// Ten years on from a census the model reaches the next census: its
+// populations within a hundred persons and exactly its seats.
 TEST_F(ShippedData, TenYearProjectionLandsOnTheNextCensus) {
-  for (int year : DECADES) {
+  for (int year : CALIBRATED) {
     load_decade(year);
     project_population(states, 10);
     for (const StateRecord &s : states) {
-      double want = static_cast<double>(census_population(s.index, year + 10));
-      EXPECT_NEAR(s.cur_pop * 10.0 / want, 1.0, 0.01) << s.name << " " << year;
+      EXPECT_NEAR(s.cur_pop * 10.0, census_population(s.index, year + 10), 100) << s.name << " " << year;
       if (s.index != DC) {
-        EXPECT_LE(std::abs(s.seats - official_seats(s.index, year + 10)), 1) << s.name << " " << year;
+        EXPECT_EQ(s.seats, official_seats(s.index, year + 10)) << s.name << " " << year;
       }
     }
   }
 }
 
+// The 2020s have no census to land on: sixty years on, the model still
+// gives every state a population and the House its 435 seats.
+TEST_F(ShippedData, TwentyTwentyRunsSixtyYearsOn) {
+  load_decade(2020);
+  for (int span = 10; span <= 60; span += 10) {
+    project_population(states, span);
+    int total = 0;
+    for (const StateRecord &s : states) {
+      EXPECT_GT(s.cur_pop, 1) << s.name << " " << span;
+      total += s.seats;
+    }
+    EXPECT_EQ(total, 435) << span;
+  }
+}
+
+// The immigration file as shipped with the four decades 1960 to 1990 (its
+// format names five keywords) still loads those decades exactly as the file
+// of seven does, and refuses 2000, which it has no column for.
+TEST_F(ShippedData, FourDecadeImmigrationFileLoadsAsBefore) {
+  namespace fs = std::filesystem;
+  fs::create_directory("old");
+  for (const auto &entry : fs::directory_iterator(data_dir()))
+    if (entry.path().filename() != "IMMIG.DAT") fs::create_symlink(entry.path(), "old" / entry.path().filename());
+  fs::copy_file(source_dir() + "/tests/data/IMMIG_1960_1990.DAT", "old/IMMIG.DAT");
+  for (int year : {1960, 1970, 1980, 1990}) {
+    datapath = "data/";
+    load_decade(year);
+    std::vector<int32_t> now;
+    for (const StateRecord &s : states) now.push_back(s.net_immigration);
+    datapath = "old/";
+    load_decade(year);
+    for (int k = 0; k < NUM_STATES; k++) EXPECT_EQ(states[k].net_immigration, now[k]) << states[k].name << " " << year;
+  }
+  EXPECT_EXIT(
+      {
+        if (!std::freopen("stdout.txt", "w", stdout)) std::abort();
+        load_decade(2000);
+      },
+      testing::ExitedWithCode(255), "");
+  EXPECT_EQ(read_text("error.log"), error_log_banner + "No immigration figures for 2000.\nError while reading immigrations.\n");
+}
+
 // An independent reading of every migration file: its checksum is the plain
 // int32 sum of its 2601 values, none negative.
 TEST_F(ShippedData, MigrationChecksumsAreThePlainSumsOfTheTables) {
-  for (const char *name : {"ST_MIG56.DAT", "ST_MIG67.DAT", "ST_MIG78.DAT", "ST_MIG89.DAT"}) {
+  for (const char *name : {"ST_MIG56.DAT", "ST_MIG67.DAT", "ST_MIG78.DAT", "ST_MIG89.DAT", "ST_MIG910.DAT",
+                           "ST_MIG1011.DAT", "ST_MIG1112.DAT"}) {
     std::string text = read_text(data_dir() + "/" + name);
     size_t table = text.find("format= migtable tamrof");
     size_t end = text.find("endformat", table);

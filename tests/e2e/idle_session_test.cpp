@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kCommands = 40;
+constexpr int kCommands = 43;
 CVcommandfunc original[kCommands];
 std::string *call_log;
 

@@ -13,7 +13,7 @@ void queue_press(const char *window, const char *button);  // a click in its mid
 Step press(const char *window, const char *button);
 void queue_pick(int record);  // a click inside the state on the map
 Step pick(int record);
-Step choose_decade(int row);  // 0 is 1960 ... 3 is 1990
+Step choose_decade(int row);  // 0 is 1960 ... 6 is 2020
 Step choose_from_file_menu(int row);  // 0 saves a picture, 1 runs the model, 2 asks to quit
 int record_named(const char *name);
 

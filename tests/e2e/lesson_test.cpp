@@ -1007,9 +1007,9 @@ TEST(Fields, ShowTheirFiguresInsideTheField) {
       {"flow 42", MOVE, "move_amount", flow(42), "4200"},
       {"Texas to California 1980", MOVE, "move_amount", flow(6941), "694100"},
       {"a flow at its ceiling of 9,999,999", MOVE, "move_amount", flow(9999999), "999999900"},
-      {"the last projection year", "year", "cur_year", [] { projection_year = 2050; show_projection_year(); },
-       "2050"},
-      {"the last projection year in the editor", ED, "cy_label", [] { show_year_label(1); }, "2050"},
+      {"the last projection year, from 2020", "year", "cur_year", [] { projection_year = 2080; show_projection_year(); },
+       "2080"},
+      {"the last projection year in the editor", ED, "cy_label", [] { show_year_label(1); }, "2080"},
   };
   start({check([&] {
     selected_state = S;
@@ -1042,6 +1042,51 @@ TEST(Fields, ShowTheirFiguresInsideTheField) {
         EXPECT_EQ(stray_pixels(before, n.window, n.field, back.c_str()), "");
         EXPECT_TRUE(field_shows(n.window, n.field, back.c_str(), states[r].name));
       }
+  })});
+}
+
+// Every shipped decade, at its census and sixty years on: the states that
+// reach furthest (the largest population, the largest gain and loss by
+// migration, the most immigration, the lowest growth) and the national total
+// keep their figures inside their fields.
+TEST(Fields, ShippedDecadesFitTheirFields) {
+  const struct {
+    const char *field;
+    void (*writer)(void);
+  } figures[] = {{"state_base_pop", show_base_pop},         {"state_cur_pop", show_cur_pop},
+                 {"state_growth_rate", show_growth_rate},   {"state_net_migration", show_net_migration},
+                 {"state_net_immigration", show_net_immigration}};
+  start({check([&] {
+    for (int year = 1960; year <= 2020; year += 10) {
+      ASSERT_TRUE(switch_decade(year)) << year;
+      for (int span : {0, 60}) {
+        project_population(states, span);
+        std::vector<int> furthest;
+        auto most = [&](auto key) {
+          int best = 0;
+          for (int r = 1; r < NUM_STATES; r++)
+            if (key(r) > key(best)) best = r;
+          furthest.push_back(best);
+        };
+        most([](int r) { return double(states[r].cur_pop); });
+        most([](int r) { return double(states[r].net_migration); });
+        most([](int r) { return -double(states[r].net_migration); });
+        most([](int r) { return std::abs(double(states[r].net_immigration)); });
+        most([](int r) { return -states[r].growth; });
+        for (int r : furthest)
+          for (const auto &f : figures) {
+            SCOPED_TRACE(std::to_string(year) + " + " + std::to_string(span) + " " + states[r].name + " " + f.field);
+            selected_state = r;
+            IndexedImage before = screen_image();
+            f.writer();
+            EXPECT_EQ(stray_pixels(before, ED, f.field, (std::string(f.field) + "_back").c_str()), "");
+          }
+        SCOPED_TRACE(std::to_string(year) + " national");
+        IndexedImage before = screen_image();
+        show_national_immigration();
+        EXPECT_EQ(stray_pixels(before, "national_imm", "nat_imm", "nat_imm_back"), "");
+      }
+    }
   })});
 }
 

@@ -165,16 +165,43 @@ TEST(Login, WithoutLoginTheFirstRepaintDrawsEverything) {
 
 // --- Decade menu ------------------------------------------------------------
 
+// A class set up with "defaultyear= 2020" starts on the 2020 census, its
+// seats on the map, and can step sixty years on, to 2080, and no further.
+TEST(Decade, ClassStartsOn2020AndStepsTo2080) {
+  enter_program_dir("defaultyear= 2020\n");
+  int texas = 0;
+  std::vector<Step> steps = {type_name("Ada"), check([&] {
+                               texas = record_named("Texas");
+                               EXPECT_EQ(data_year, 2020);
+                               EXPECT_EQ(states[texas].seats, 38);
+                               EXPECT_EQ(states[record_named("California")].seats, 52);
+                             })};
+  // One press more than the sixty years: the button is off by then.
+  Step inc_year = [] {
+    const CVwindow &w = Win[window_index("year")];
+    for (int b = 0; b < w.nwb; b++)
+      if (std::strcmp(w.wb[b].name, "Inc_year") == 0)
+        click_at(w.x + w.wb[b].x + w.wb[b].w / 2, w.y + w.wb[b].y + w.wb[b].h / 2)();
+  };
+  for (int k = 0; k < 7; k++) steps.push_back(inc_year);
+  run_program(steps);
+  EXPECT_EQ(projection_year, 2080);
+  std::string log = read_text("output.log");
+  EXPECT_NE(log.find("User incremented year to 2080.\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("2090"), std::string::npos) << log;
+}
+
 TEST(Decade, EveryChoiceReloadsAndIsLogged) {
   enter_program_dir();
   int california = 0;
-  long pop[4] = {};
+  constexpr int DECADES = 7;  // 1960 to 2020
+  long pop[DECADES] = {};
   double growth1980 = 0;
   std::vector<Step> steps = {type_name("Ada"), check([&] {
                                california = record_named("California");
                                growth1980 = states[california].growth;
                              })};
-  for (int d = 0; d < 4; d++) {
+  for (int d = 0; d < DECADES; d++) {
     // Edits and selections that a reload must drop.
     steps.push_back(check([&] {
       states[california].growth = 1.04;
@@ -201,15 +228,16 @@ TEST(Decade, EveryChoiceReloadsAndIsLogged) {
   steps.push_back(choose(DECADE_X, 2));  // 1980, the decade loaded at start
   run_program(steps);
   EXPECT_EQ(states[california].growth, growth1980);
-  EXPECT_LT(pop[0], pop[1]);
-  EXPECT_LT(pop[1], pop[2]);
-  EXPECT_LT(pop[2], pop[3]);
+  for (int d = 1; d < DECADES; d++) EXPECT_LT(pop[d - 1], pop[d]) << 1960 + 10 * d;
   EXPECT_EQ(read_text("output.log"),
             "User is: Ada\n"
             "User is reading 1960 data.\n"
             "User is reading 1970 data.\n"
             "User is reading 1980 data.\n"
             "User is reading 1990 data.\n"
+            "User is reading 2000 data.\n"
+            "User is reading 2010 data.\n"
+            "User is reading 2020 data.\n"
             "User is reading 1980 data.\n");
 }
 
@@ -777,6 +805,18 @@ TEST(Golden, FullScreenOf1980) {
   enter_program_dir();
   run_program({type_name("Ada"), at_state("California")});
   std::string failure = compare_golden("screen_1980");
+  EXPECT_EQ(failure, "");
+}
+
+// 2020 from the Decade menu, Texas picked on the map: its figures in the
+// editor, the map coloured by the seats of 2020.
+TEST(Golden, FullScreenOf2020) {
+  enter_program_dir();
+  run_program({type_name("Ada"), choose(DECADE_X, 6), at_state("Texas", true), move_to(300, 460)});
+  EXPECT_EQ(data_year, 2020);
+  EXPECT_EQ(states[selected_state].seats, 38);
+  EXPECT_EQ(read_text("output.log"), "User is: Ada\nUser is reading 2020 data.\n");
+  std::string failure = compare_golden("screen_2020");
   EXPECT_EQ(failure, "");
 }
 

@@ -16,13 +16,6 @@ start_program "$work/run"
 
 # click X Y: a left click at window coordinates.
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
-log_has() { grep -qxF "$1" output.log 2> /dev/null; }
-same_as_golden() {
-  shoot
-  differ=$(compare -metric AE "$work/screen.png" "$work/golden.png" null: 2>&1)
-  why="$differ pixels differ"
-  [ "$differ" = 0 ]
-}
 # A point of the Quit window's face (lgray, 52 x 4 in each component) where
 # the map lies while it is closed.
 quit_point="215 195"
@@ -38,7 +31,7 @@ wait_for "login entry" log_has "User is: Ada"
 # California, the point the golden image was drawn with.
 convert "$golden" -type TrueColor "$work/golden.png"
 xdotool mousemove --window "$wid" 75 166
-wait_for "the headless screen" same_as_golden
+wait_for "the headless screen" same_as "$work/golden.png"
 [ -n "$shot" ] && cp "$work/screen.png" "$shot"
 
 click 164 12   # Decade

@@ -1,8 +1,9 @@
 // backend_web.cpp — the window in a web page: the indexed surface is shown
-// through its palette on the page's canvas, and the page's mouse and key
-// events become CVevents in the order the SDL backend gives them. The main
-// loop stays as it is: waiting for input sleeps through Asyncify, so the
-// browser runs while the program waits. The page's side is backend_web.js.
+// through its palette on the page's canvas, and the page's pointer (mouse or
+// finger) and key events become CVevents in the order the SDL backend gives
+// them. The main loop stays as it is: waiting for input sleeps through
+// Asyncify, so the browser runs while the program waits; that wait is the
+// only one it sleeps through. The page's side is backend_web.js.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -16,6 +17,7 @@
 
 extern "C" {
 void web_open_canvas(const char *title);
+void web_close_canvas(void);
 void web_put_pixels(const uint32_t *rgba, int x, int y, int w, int h);
 void web_wait(double ms);  // until input arrives or ms have passed; ms < 0: until input
 void web_wake(void);
@@ -104,33 +106,34 @@ EM_BOOL on_key(int type, const EmscriptenKeyboardEvent *e, void *) {
   return types || in.key != KEY_UNNAMED || key_character(in) >= 0;
 }
 
-// Presses count on the canvas only; moves and releases anywhere while a
-// press that began there is held, as the desktop grabs the pointer.
-EM_BOOL on_mouse(int type, const EmscriptenMouseEvent *e, void *) {
+}  // namespace
+
+// The page's pointer events (type 0 down, 1 move, 2 up or cancelled) with
+// the browser's button (0 left, 1 middle, 2 right) and buttons held.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_pointer(int type, double clientx, double clienty, int button,
+                                                 int buttons) {
+  if (!web.window) return;
   InputRecord in{};
   int inside = 0;
-  web_to_surface(double(e->clientX), double(e->clientY), &in.x, &in.y, &inside);
-  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+  web_to_surface(clientx, clienty, &in.x, &in.y, &inside);
+  if (type == 0) {
     in.kind = INPUT_BUTTONDOWN;
     web.held = true;
-  } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
-    if (!web.held && !inside) return EM_FALSE;
+  } else if (type == 2) {
+    if (!web.held && !inside) return;
     in.kind = INPUT_BUTTONUP;
-    web.held = e->buttons != 0;
+    web.held = buttons != 0;
   } else {
-    if (!web.held && !inside) return EM_FALSE;
+    if (!web.held && !inside) return;
     in.kind = INPUT_MOTION;
   }
-  in.button = e->button == 0 ? 1 : e->button == 1 ? 2 : 3;
+  in.button = button == 0 ? 1 : button == 1 ? 2 : 3;
   push(in);
-  return type == EMSCRIPTEN_EVENT_MOUSEDOWN;  // no text selection by dragging
 }
 
+namespace {
+
 void listen(void) {
-  const char *canvas = "#canvas";
-  emscripten_set_mousedown_callback(canvas, nullptr, EM_FALSE, on_mouse);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, on_mouse);
-  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, on_mouse);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, on_key);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, on_key);
 }
@@ -209,7 +212,10 @@ int CVPnextevent(CVevent *ev) {
 void CVPshowfatal(const char *) {}
 
 void CVPclose(void) {
-  if (web.window) emscripten_html5_remove_all_event_listeners();
+  if (web.window) {
+    emscripten_html5_remove_all_event_listeners();
+    web_close_canvas();
+  }
   surface_close();
   web.window = false;
   web.timer = false;
@@ -226,9 +232,13 @@ void CVPmarktime(void) { web.mark = emscripten_get_now(); }
 
 long CVPelapsed(void) { return long(emscripten_get_now() - web.mark); }
 
-// Whole calendar seconds, so the wait is between ms/1000 - 1 and ms/1000 s.
-// Events that arrive meanwhile wait in the queue.
+// Whole calendar seconds, so the wait is between ms/1000 - 1 and ms/1000 s,
+// reading the clock without handling events, as the desktop waits. It comes
+// only before the program ends (a fatal error, no log), mostly from inside a
+// command called through the command table, where the program cannot sleep
+// through Asyncify: that would need every command instrumented.
 void CVPdelay(long ms) {
   std::time_t end = std::time(nullptr) + ms / 1000;
-  while (std::time(nullptr) < end) emscripten_sleep(10);
+  while (std::time(nullptr) < end) {
+  }
 }

@@ -1,29 +1,49 @@
-// web_bench.mjs — the browser version's figures: the size of what a school
-// serves (plain and gzipped), the time from navigation to the first frame
-// and to the first picture of the program, and the renderer's CPU time while
-// the program sits idle for 30 s, against a blank page in the same browser.
+// web_bench.mjs — the browser version's figures against a bare page
+// (bare.html: one 640 x 480 canvas drawn at once, nothing to load), all in
+// one run of one browser: the size of what a school serves (plain and
+// gzipped), the time from navigation to the first picture (median of 11
+// loads), and the renderer's CPU time while the page sits idle for 30 s.
 // Usage: node bench/web/web_bench.mjs SITE-DIR   (web/build.sh makes one)
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { serve } from '../../web/serve.mjs';
 import { Browser, Page, findChromium, poll, sleep } from '../../tests/web/browser.mjs';
 
 const site = process.argv[2];
-const IDLE_S = 30, LOADS = 5;
+const here = dirname(fileURLToPath(import.meta.url));
+const IDLE_S = 30, LOADS = 11;
 
-// Every putImageData with its time and how much of the canvas is lit.
+// The first picture: the time a canvas on the page holds a picture with a
+// lit pixel. The bare page puts it there; Relocan puts it into the canvas
+// it draws in and then shows that on the page's canvas (web/screen.js), so
+// the time is taken after that draw. Pixels are checked in the image and
+// region handed over, after the time is taken.
 const watchFrames = `
   const put = CanvasRenderingContext2D.prototype.putImageData;
-  window.frames_ = [];
-  CanvasRenderingContext2D.prototype.putImageData = function () {
+  const draw = CanvasRenderingContext2D.prototype.drawImage;
+  window.picture_ = 0;
+  let lit = false;
+  CanvasRenderingContext2D.prototype.drawImage = function () {
+    draw.apply(this, arguments);
+    if (lit && !window.picture_ && this.canvas.isConnected) window.picture_ = performance.now();
+  };
+  CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, x = 0, y = 0, w = image.width, h = image.height) {
     put.apply(this, arguments);
+    if (lit) return;
     const t = performance.now();
-    const d = this.getImageData(0, 0, 640, 480).data;
-    let lit = 0;
-    for (let i = 0; i < d.length; i += 4) if (d[i] || d[i + 1] || d[i + 2]) lit++;
-    window.frames_.push([t, lit]);
+    const d = image.data;
+    for (let row = y; row < y + h && !lit; row++) {
+      for (let i = (row * image.width + x) * 4, end = i + w * 4; i < end; i += 4) {
+        if (d[i] || d[i + 1] || d[i + 2]) {
+          lit = true;
+          break;
+        }
+      }
+    }
+    if (lit && this.canvas.isConnected) window.picture_ = t;
   };`;
 
 const median = (a) => [...a].sort((x, y) => x - y)[a.length >> 1];
@@ -34,49 +54,72 @@ async function cpuSeconds(page) {
   return { process: get('ProcessTime'), thread: get('ThreadTime') };
 }
 
-async function idle(page, url, what) {
-  await page.goto(url);
+async function idle(browser, url, what) {
+  const page = await Page.open(browser, 1400, 1100);
   await page.send('Performance.enable');
+  await page.goto(url);
   await sleep(2000);  // past loading
   const before = await cpuSeconds(page);
   await sleep(IDLE_S * 1000);
   const after = await cpuSeconds(page);
-  const share = (s) => `${(100 * s / IDLE_S).toFixed(2)} %`;
-  console.log(`${what}: renderer process ${(after.process - before.process).toFixed(2)} s CPU in ${IDLE_S} s ` +
-    `(${share(after.process - before.process)}), its main thread ${(after.thread - before.thread).toFixed(2)} s`);
+  await page.close();
+  const cpu = after.process - before.process;
+  console.log(`${what}: renderer process ${cpu.toFixed(2)} s CPU in ${IDLE_S} s ` +
+    `(${(100 * cpu / IDLE_S).toFixed(2)} %), its main thread ${(after.thread - before.thread).toFixed(2)} s`);
+  return cpu;
 }
 
-for (const f of ['relocan.wasm', 'relocan.js', 'relocan.data', 'index.html']) {
-  const b = readFileSync(join(site, f));
-  console.log(`${f}: ${b.length} bytes, ${gzipSync(b, { level: 9 }).length} gzipped`);
-}
-
-const work = mkdtempSync(join(tmpdir(), 'relocan-bench-'));
-const server = await serve(site, 0);
-const url = `http://127.0.0.1:${server.address().port}/`;
-const browser = await Browser.launch(findChromium(), join(work, 'profile'), join(work, 'chromium.log'));
-try {
-  const first = [], picture = [];
+// Navigation to the first picture, LOADS times, each in a new tab; the
+// first load of each is cold, the median is of them all.
+async function firstPicture(browser, url) {
+  const times = [];
   for (let i = 0; i < LOADS; i++) {
     const page = await Page.open(browser, 1400, 1100);
     await page.send('Page.addScriptToEvaluateOnNewDocument', { source: watchFrames });
     await page.goto(url);
-    // The program's first picture is the first frame with the name prompt drawn.
-    const frames = await poll(() => page.eval('window.frames_ && window.frames_.some((f) => f[1] > 0) && window.frames_'),
-      'the first picture');
-    first.push(frames[0][0]);
-    picture.push(frames.find((f) => f[1] > 0)[0]);
-    await browser.send('Target.closeTarget', { targetId: page.targetId });
+    times.push(await poll(() => page.eval('window.picture_'), 'the first picture'));
+    await page.close();
   }
-  const ms = (a) => a.map((t) => t.toFixed(0)).join(', ');
-  console.log(`navigation to first frame: ${ms(first)} ms (median ${median(first).toFixed(0)}; the first load is cold)`);
-  console.log(`navigation to the program's first picture: ${ms(picture)} ms (median ${median(picture).toFixed(0)})`);
+  return times;
+}
 
-  const page = await Page.open(browser, 1400, 1100);
-  await idle(page, 'about:blank', 'blank page');
-  await idle(page, url, 'Relocan waiting at its name prompt');
+const sizes = {};
+for (const f of ['relocan.wasm', 'relocan.js', 'relocan.data', 'index.html', 'sw.js']) {
+  let b;
+  try {
+    b = readFileSync(join(site, f));
+  } catch {
+    continue;  // a site from before the file was
+  }
+  sizes[f] = [b.length, gzipSync(b, { level: 9 }).length];
+  console.log(`${f}: ${b.length} bytes, ${sizes[f][1]} gzipped`);
+}
+const bare = readFileSync(join(here, 'bare.html'));
+console.log(`bare.html: ${bare.length} bytes, ${gzipSync(bare, { level: 9 }).length} gzipped`);
+
+const work = mkdtempSync(join(tmpdir(), 'relocan-bench-'));
+const server = await serve(site, 0), bareServer = await serve(here, 0);
+const url = `http://127.0.0.1:${server.address().port}/`;
+const bareUrl = `http://127.0.0.1:${bareServer.address().port}/bare.html`;
+const browser = await Browser.launch(findChromium(), join(work, 'profile'), join(work, 'chromium.log'));
+try {
+  const ms = (a) => a.map((t) => t.toFixed(0)).join(', ');
+  const barePicture = await firstPicture(browser, bareUrl);
+  const picture = await firstPicture(browser, url);
+  console.log(`navigation to first picture, bare page: ${ms(barePicture)} ms (median ${median(barePicture).toFixed(1)})`);
+  console.log(`navigation to first picture, Relocan: ${ms(picture)} ms (median ${median(picture).toFixed(1)}, ` +
+    `${(median(picture) / median(barePicture)).toFixed(2)}x the bare page)`);
+
+  const blank = await idle(browser, 'about:blank', 'blank page');
+  const idleBare = await idle(browser, bareUrl, 'bare page');
+  const idleRelocan = await idle(browser, url, 'Relocan waiting at its name prompt');
+  console.log(`idle CPU: Relocan ${(idleRelocan / Math.max(idleBare, 1e-3)).toFixed(2)}x the bare page, ` +
+    `${(idleRelocan / Math.max(blank, 1e-3)).toFixed(2)}x a blank page`);
+  console.log(`goals: wasm ${sizes['relocan.wasm'][0]} <= 220000 B and ${sizes['relocan.wasm'][1]} <= 80000 gzipped; ` +
+    `first picture ${(median(picture) / median(barePicture)).toFixed(2)}x <= 2x the bare page`);
 } finally {
   await browser.close();
   server.close();
+  bareServer.close();
   rmSync(work, { recursive: true, force: true });
 }

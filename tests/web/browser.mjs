@@ -18,9 +18,14 @@ export function findChromium() {
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// How long any one thing the browser does may take. A loaded 2-core machine
+// starts Chromium and the program in well under this; a page that never
+// starts is still caught long before ctest gives up on the test.
+export const DEADLINE_MS = Number(process.env.RELOCAN_DEADLINE_MS) || 60000;
+
 // Polls check() until it gives a truthy value, which it returns; fails with
 // what() once the deadline has passed.
-export async function poll(check, what, ms = 20000) {
+export async function poll(check, what, ms = DEADLINE_MS) {
   const end = Date.now() + ms;
   for (;;) {
     const value = await check();
@@ -88,7 +93,15 @@ export class Browser {
     const id = this.next++;
     const message = JSON.stringify({ id, method, params, sessionId });
     return new Promise((resolve, reject) => {
-      this.waiting.set(id, { resolve, reject, method });
+      const timer = setTimeout(() => {
+        this.waiting.delete(id);
+        reject(new Error(`${method}: no answer from the browser in ${DEADLINE_MS / 1000} s`));
+      }, DEADLINE_MS);
+      const done = (f) => (v) => {
+        clearTimeout(timer);
+        f(v);
+      };
+      this.waiting.set(id, { resolve: done(resolve), reject: done(reject), method });
       this.child.stdio[3].write(message + '\0');
     });
   }
@@ -107,7 +120,9 @@ export class Browser {
 
 // One tab: page-side helpers on a flat DevTools session.
 export class Page {
-  static async open(browser, width, height) {
+  // A tab whose window is width x height CSS pixels at the given device
+  // pixel ratio.
+  static async open(browser, width, height, ratio = 1) {
     const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
     const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
     const page = new Page(browser, sessionId, targetId);
@@ -115,7 +130,7 @@ export class Page {
     await page.send('Log.enable');
     await page.send('Page.enable');
     await page.send('Emulation.setDeviceMetricsOverride',
-      { width, height, deviceScaleFactor: 1, mobile: false });
+      { width, height, deviceScaleFactor: ratio, mobile: false });
     return page;
   }
 
@@ -146,8 +161,20 @@ export class Page {
     await this.send('Page.navigate', { url });
   }
 
-  async reload() {
-    await this.send('Page.reload', { ignoreCache: true });
+  // Past the browser's caches and the site's service worker, as a forced
+  // reload is, unless told otherwise.
+  async reload({ ignoreCache = true } = {}) {
+    await this.send('Page.reload', { ignoreCache });
+  }
+
+  async close() {
+    await this.browser.send('Target.closeTarget', { targetId: this.targetId });
+  }
+
+  // What the tab shows, in device pixels.
+  async screenshot() {
+    const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
+    return Buffer.from(data, 'base64');
   }
 
   // The value of a page expression (awaited if it is a promise).

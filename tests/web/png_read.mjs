@@ -1,5 +1,6 @@
-// png_read.mjs — reads an 8-bit palette PNG (as the golden images are) into
-// r, g, b bytes per pixel, with Node's own inflate.
+// png_read.mjs — reads an 8-bit PNG, palette (as the golden images are) or
+// RGB / RGBA (as Chromium's screenshots are), into r, g, b bytes per pixel,
+// with Node's own inflate.
 import { readFileSync } from 'node:fs';
 import { inflateSync } from 'node:zlib';
 
@@ -8,37 +9,47 @@ function paeth(a, b, c) {
   return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
-export function readPalettePng(path) {
-  const bytes = readFileSync(path);
-  let width = 0, height = 0, palette = null;
+const CHANNELS = { 2: 3, 3: 1, 6: 4 };  // by colour type
+
+export function decodePng(bytes, what = 'the PNG') {
+  let width = 0, height = 0, type = 0, palette = null;
   const data = [];
   for (let at = 8; at < bytes.length;) {
-    const length = bytes.readUInt32BE(at), type = bytes.toString('latin1', at + 4, at + 8);
+    const length = bytes.readUInt32BE(at), chunk = bytes.toString('latin1', at + 4, at + 8);
     const body = bytes.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') {
+    if (chunk === 'IHDR') {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[9] !== 3 || body[12] !== 0) throw new Error(`${path}: not an 8-bit palette PNG`);
-    } else if (type === 'PLTE') {
+      type = body[9];
+      if (body[8] !== 8 || !CHANNELS[type] || body[12] !== 0) throw new Error(`${what}: not an 8-bit PNG we read`);
+    } else if (chunk === 'PLTE') {
       palette = body;
-    } else if (type === 'IDAT') {
+    } else if (chunk === 'IDAT') {
       data.push(body);
     }
     at += 12 + length;
   }
+  const bpp = CHANNELS[type], stride = width * bpp;
   const raw = inflateSync(Buffer.concat(data));
-  const index = new Uint8Array(width * height);
+  const px = new Uint8Array(stride * height);
   for (let y = 0; y < height; y++) {
-    const filter = raw[y * (width + 1)];
-    for (let x = 0; x < width; x++) {
-      const v = raw[y * (width + 1) + 1 + x];
-      const a = x ? index[y * width + x - 1] : 0, b = y ? index[(y - 1) * width + x] : 0;
-      const c = x && y ? index[(y - 1) * width + x - 1] : 0;
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; x++) {
+      const v = raw[y * (stride + 1) + 1 + x];
+      const a = x >= bpp ? px[y * stride + x - bpp] : 0, b = y ? px[(y - 1) * stride + x] : 0;
+      const c = x >= bpp && y ? px[(y - 1) * stride + x - bpp] : 0;
       const predicted = [0, a, b, (a + b) >> 1, paeth(a, b, c)][filter];
-      index[y * width + x] = (v + predicted) & 0xff;
+      px[y * stride + x] = (v + predicted) & 0xff;
     }
   }
   const rgb = new Uint8Array(width * height * 3);
-  for (let i = 0; i < width * height; i++) rgb.set(palette.subarray(index[i] * 3, index[i] * 3 + 3), i * 3);
+  for (let i = 0; i < width * height; i++) {
+    if (type === 3) rgb.set(palette.subarray(px[i] * 3, px[i] * 3 + 3), i * 3);
+    else rgb.set(px.subarray(i * bpp, i * bpp + 3), i * 3);
+  }
   return { width, height, rgb };
+}
+
+export function readPalettePng(path) {
+  return decodePng(readFileSync(path), path);
 }

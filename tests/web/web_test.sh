@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one case of web_test.mjs; skipped (77) where the browser version could
 # not be built or node or chromium is missing.
-# Usage: web_test.sh SITE-DIR GOLDEN.png CASE [ACTUAL.png]
+# Usage: web_test.sh SITE-DIR GOLDEN-DIR CASE [ACTUAL.png]
 set -u
 site=$1
 command -v node > /dev/null || { echo "skipped: node is not installed"; exit 77; }

@@ -1,7 +1,9 @@
 // help.cpp — help files shown a page at a time in the window "help", and the
 // one-line version notice in the window "root".
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cv.h"
 #include "drawing_state.h"
@@ -14,10 +16,22 @@ constexpr int HELPROWS = 25;   // display lines of a page
 constexpr int FORMFEED = 12;
 constexpr int VERSIONMAX = 79;
 
+// Where a page begins: the file offset, the character given back there and
+// whether the file had ended.
+struct PageStart {
+  long offset;
+  int back;
+  bool ended;
+};
+
 struct Help {
   int helppage = 0;        // pages before the next one to show
   std::string versionline; // empty until the version file gave a line
   bool versionmissing = false; // its absence was reported (every repaint asks)
+  // Where each page read since the window was opened begins (page 0 is the
+  // file's start), so that paging on does not read every earlier page again.
+  std::vector<PageStart> starts;
+  std::string startspath;  // the file they belong to
 };
 Help help;
 
@@ -38,9 +52,10 @@ int readchar(TextFile &t) {
     t.back = NOTHING;
     return c;
   }
-  int c = getc(t.f);
+  // The file is this call's own: no lock is wanted for each character.
+  int c = getc_unlocked(t.f);
   if (c == '\r') {
-    int next = getc(t.f);
+    int next = getc_unlocked(t.f);
     if (next == '\n') return '\n';
     if (next != EOF) ungetc(next, t.f);
   }
@@ -111,6 +126,7 @@ int CVshowhelppage(const char *path, int mode, int usebstore, int hint) {
     case 0:
       CVopenwindow("help", usebstore, 1);
       help.helppage = 0;
+      help.starts.clear();  // the file is read afresh
       break;
     case 1:
       CVredrawwindow("help");
@@ -136,12 +152,29 @@ int CVshowhelppage(const char *path, int mode, int usebstore, int hint) {
     return 0;
   }
   bool ended = false, formfeed = false;
-  for (int p = 0; p < help.helppage && !ended; p++) readpage(f, ended, formfeed, [](int, const std::string &) {});
+  // From the nearest start already known, the pages before this one are
+  // skipped, each start noted on the way.
+  if (help.startspath != path) help.starts.clear(), help.startspath = path;
+  auto note = [&f, &ended](int page) {
+    if (int(help.starts.size()) == page) help.starts.push_back({std::ftell(f.f), f.back, ended});
+  };
+  note(0);
+  int p = std::min<int>(help.helppage, int(help.starts.size()) - 1);
+  if (p > 0) {
+    const PageStart &s = help.starts[p];
+    if (std::fseek(f.f, s.offset, SEEK_SET) != 0) p = 0;
+    else f.back = s.back, ended = s.ended;
+  }
+  for (; p < help.helppage && !ended; p++) {
+    readpage(f, ended, formfeed, [](int, const std::string &) {});
+    note(p + 1);
+  }
   CVPsetfont(10);
   CVPsetcolor(Win[curwin].fg);
   int n = readpage(f, ended, formfeed, [](int k, const std::string &line) {
     CVwwrite(15, 13 * (k + 1), drawable(line).c_str());
   });
+  note(help.helppage + 1);
   if (n == HELPROWS && !formfeed && !ended && readchar(f) == EOF) ended = true;
   setbuttons(ended, help.helppage == 0);
   help.helppage++;

@@ -56,8 +56,16 @@ void fill_area(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   x1 = std::min<int64_t>(x1, c.x1);
   y1 = std::min<int64_t>(y1, c.y1);
   if (x0 >= x1 || y0 >= y1) return;
-  for (int64_t y = y0; y < y1; y++)
-    std::memset(surface.pixels + y * SURFACE_W + x0, surface.color, size_t(x1 - x0));
+  uint8_t *p = surface.pixels + y0 * SURFACE_W + x0;
+  const uint8_t color = uint8_t(surface.color);
+  const size_t w = size_t(x1 - x0);
+  // The upright edges of frames and bevels are a pixel or three wide: a
+  // call per row would cost more than the bytes.
+  for (int64_t y = y0; y < y1; y++, p += SURFACE_W)
+    if (w <= 8)
+      for (size_t i = 0; i < w; i++) p[i] = color;
+    else
+      std::memset(p, color, w);
   grow_dirty(int(x0), int(y0), int(x1), int(y1));
 }
 
@@ -184,6 +192,18 @@ void CVPline(int x1, int y1, int x2, int y2) {
   ia = std::max<int64_t>(ia, 0);
   ib = std::min<int64_t>(ib, steps - 1);
   int64_t minor = xmajor ? dy : dx;
+  if (ia > ib) return;
+  if (minor == 0) {
+    // A level or upright line is one span: no division per pixel (every
+    // frame and bevel is drawn this way).
+    int64_t a = start + dir * ia, b = start + dir * ib;
+    int64_t from = std::min(a, b) - r, to = std::max(a, b) + 1 + r;
+    if (xmajor)
+      fill_area(from, int64_t(y1) - r, to, int64_t(y1) + 1 + r);
+    else
+      fill_area(int64_t(x1) - r, from, int64_t(x1) + 1 + r, to);
+    return;
+  }
   for (int64_t i = ia; i <= ib; i++) {
     int64_t m = floordiv(2 * __int128(i) * minor + steps, 2 * steps);
     int64_t px = xmajor ? x1 + dir * i : x1 + m;

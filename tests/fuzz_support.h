@@ -23,7 +23,9 @@ inline std::string &fuzz_workdir() {
 // The target works in its own directory, so the paths libFuzzer is given
 // (corpus folders, inputs, the dictionary, where failing inputs go) are made
 // absolute first; failing inputs go to the starting folder by default, not
-// into the directory that is removed at exit.
+// into the directory that is removed at exit. The program's own path cannot
+// be changed here (libFuzzer refuses): -merge and -jobs start the program
+// again by it, so for those give it with its full path.
 inline void fuzz_absolute_paths(int *argc, char ***argv) {
   static std::vector<std::string> texts;
   static std::vector<char *> args;

@@ -186,6 +186,46 @@ TEST(HelpPages, CarriageReturnLineFeedGivesTheSamePages) {
   }
 }
 
+// The pixels of the help window's text lines, above its buttons.
+std::vector<uint8_t> help_text_pixels(void) {
+  std::vector<uint8_t> px;
+  for (int y = 20; y < 350; y++)
+    for (int x = 20; x < 620; x++) px.push_back(uint8_t(headless_pixel(x, y)));
+  return px;
+}
+
+TEST(HelpPages, EachPageBeginsWhereThePageBeforeEnded) {
+  load(200);
+  const std::string full(80, 'w');
+  struct Case {
+    const char *what;
+    std::string first;  // exactly the first page
+  } cases[] = {
+      {"25 lines", numbered_lines(25)},
+      {"a full line ends the page without its line end", numbered_lines(24) + full},
+      {"a form feed", "Line 1\nLine 2\f\n"},
+      {"carriage return line feeds", crlf(numbered_lines(25))},
+  };
+  // Two pages follow the first; the first of them begins with "xyz".
+  const std::string rest = "xyz" + numbered_lines(30);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    write_text("page.hlp", c.first + rest);
+    CVshowhelppage("page.hlp", 0, 1, 1);
+    CVshowhelppage("page.hlp", 1, 1, 1);
+    std::vector<uint8_t> second = help_text_pixels();
+    CVshowhelppage("page.hlp", 1, 1, 1);
+    EXPECT_EQ(button_state("helpnext"), 0);
+    CVshowhelppage("page.hlp", 2, 1, 1);  // back to the second page
+    EXPECT_TRUE(help_text_pixels() == second) << "the second page, paging back";
+    CVclosewindow("help");
+    write_text("rest.hlp", rest);
+    CVshowhelppage("rest.hlp", 0, 1, 1);
+    EXPECT_TRUE(help_text_pixels() == second) << "the second page is the rest's first";
+    CVclosewindow("help");
+  }
+}
+
 TEST(HelpPages, EveryByteOutsidePrintableAsciiIsABlank) {
   load(200);
   using namespace std::string_literals;

@@ -1,8 +1,6 @@
 // map_view.cpp — the map window: the states coloured by House seats with
 // their legend, or the grid of states by seats; pointing at a state names it
 // in "point_state" and clicking selects it.
-#include <memory>
-#include <new>
 #include <utility>
 
 #include "app.h"
@@ -212,37 +210,6 @@ uint8_t map_white_colour(void) { return map_view.white_colour; }
 int map_view_mode(void) { return map_view.view_mode; }
 int seat_order_at(int position) {
   return position >= 0 && position < NUM_STATES ? map_view.seat_order[position] : NO_RECORD;
-}
-
-void draw_states_map(const CVpicture *pic, int x, int y, int w, int h, uint8_t border,
-                     const uint8_t colours[COLOUR_TABLE]) {
-  if (w <= 0 || h <= 0) return;
-  std::unique_ptr<uint16_t[]> a(new (std::nothrow) uint16_t[size_t(w)]);
-  std::unique_ptr<uint16_t[]> b(new (std::nothrow) uint16_t[size_t(w)]);
-  std::unique_ptr<uint8_t[]> line(new (std::nothrow) uint8_t[size_t(w)]);
-  if (!a || !b || !line) return;
-  uint16_t *current = a.get(), *previous = b.get();
-  for (int r = 0; r < h; r++) {
-    std::swap(current, previous);
-    CVgetpicturerow(pic, 0, r, current, w);
-    for (int k = 0; k < w; k++) {
-      int v = current[k];
-      bool edge = false;
-      if (r >= 1 && k >= 1 && is_state_code(v)) {
-        int above = previous[k], left = current[k - 1];
-        edge = (v != above || v != left) && (is_state_code(above) || is_state_code(left));
-      }
-      line[k] = edge ? border : colours[v <= COLOUR_TABLE - 1 ? v : COLOUR_TABLE - 1];
-    }
-    CVwputrow(x, y + r, line.get(), w);
-  }
-  // The leader line and box of the small states' callout.
-  CVPsetcolor(CVcolorbyname("black"));
-  CVwline(x + 370, y + 109, x + 393, (2 * y + 225) / 2);
-  CVwline(x + 393, y + 105, x + 393, y + 120);
-  CVwline(x + 393, y + 105, x + 413, y + 105);
-  CVwline(x + 413, y + 105, x + 413, y + 120);
-  CVwline(x + 393, y + 120, x + 413, y + 120);
 }
 
 void draw_map(void) {

@@ -1,12 +1,18 @@
-// Screen capture: each writer on the 1980 screen, and giflib's encoder on
-// the same pixels in the same run, with the ratio of the two GIF times.
+// Screen capture: each writer on the 1980 screen, a plain write of a file of
+// the same size, and giflib's encoder on the same pixels, in the same run;
+// after the table each capture as a multiple of its plain write, and ours
+// against giflib's.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
 
 #include "headless_program.h"
+#include "ratios.h"
 
 namespace {
 
@@ -37,6 +43,37 @@ BENCHMARK_CAPTURE(BM_Capture, eps_grey, GRAPH_PS_GRAY, false)->Unit(benchmark::k
 BENCHMARK_CAPTURE(BM_Capture, eps_colour, GRAPH_PS_COLOR, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Capture, gif, GRAPH_GIF_16, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Capture, gif_with_repaint, GRAPH_GIF_16, true)->Unit(benchmark::kMillisecond);
+
+// The size of a capture of the given type, from one made for it.
+size_t capture_size(int type) {
+  static std::map<int, size_t> sizes;
+  auto it = sizes.find(type);
+  if (it != sizes.end()) return it->second;
+  CVcommandfunc hook = redrawhook;
+  redrawhook = no_repaint;
+  char name[CV_NAMEBUF] = "apprtn";
+  size_t size = 0;
+  if (CVsavescreen(name, type)) {
+    size = size_t(std::filesystem::file_size(name));
+    std::remove(name);
+  }
+  redrawhook = hook;
+  return sizes[type] = size;
+}
+
+// The same number of bytes as a capture, written to a new file in one piece.
+void BM_PlainWrite(benchmark::State &st, int type) {
+  start_program();
+  std::string bytes(capture_size(type), 'x');
+  if (bytes.empty()) return st.SkipWithError("capture failed");
+  st.SetLabel(std::to_string(bytes.size()) + " bytes");
+  for (auto _ : st)
+    if (!bench::plain_write("plain.out", bytes)) st.SkipWithError("write failed");
+}
+BENCHMARK_CAPTURE(BM_PlainWrite, bmp, GRAPH_BMP_16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlainWrite, eps_grey, GRAPH_PS_GRAY)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlainWrite, eps_colour, GRAPH_PS_COLOR)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlainWrite, gif, GRAPH_GIF_16)->Unit(benchmark::kMillisecond);
 
 // giflib's encoder on the screen's pixels, read row by row as ours reads
 // them, into a file of the same kind.
@@ -93,3 +130,12 @@ void BM_GifRatio(benchmark::State &st) {
 BENCHMARK(BM_GifRatio)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char **argv) {
+  return bench::run_with_ratios(argc, argv,
+                                {{"BM_Capture/bmp", "BM_PlainWrite/bmp", 1.5},
+                                 {"BM_Capture/eps_grey", "BM_PlainWrite/eps_grey", 3},
+                                 {"BM_Capture/eps_colour", "BM_PlainWrite/eps_colour", 3},
+                                 {"BM_Capture/gif", "BM_PlainWrite/gif", 0},
+                                 {"BM_Capture/gif", "BM_GiflibEncode", 0}});
+}

@@ -9,7 +9,7 @@
 #   and wake-ups, the voluntary context switches of all threads
 #   (/proc/PID/task/*/status).
 # Goals: idle CPU at most 1.5 x the bare program's, fewer than 2 wake-ups a
-# second, start-up at most 1.2 x the bare program's.
+# second, start-up at most 1.1 x the bare program's.
 # Usage: bench/idle_cpu.sh BUILD_DIR [SECONDS [RUNS]]   (BUILD_DIR configured
 # with -DRELOCAN_BENCH=ON; the build should not be a sanitizer build)
 set -u
@@ -91,7 +91,7 @@ BEGIN {
   ratio = bc > 0 ? sprintf("%.2f", rc / bc) : (rc > 0 ? "infinite (the bare program used none)" : "1 (neither used any)")
   printf "  CPU relocan / bare: %s (goal <= 1.5: %s); wake-ups %.2f/s (goal < 2: %s)\n", ratio, verdict(rc <= 1.5 * bc), rw / s, verdict(rw / s < 2)
   printf "start-up to the first complete frame, median of %d:\n", runs
-  printf "  bare %.1f ms, relocan %.1f ms: %.2f x (goal <= 1.2: %s)\n", bs, rs, rs / bs, verdict(rs <= 1.2 * bs)
+  printf "  bare %.1f ms, relocan %.1f ms: %.2f x (goal <= 1.1: %s)\n", bs, rs, rs / bs, verdict(rs <= 1.1 * bs)
 }'
 echo "  each start (ms): bare $(paste -sd' ' "$work/bare_ms"); relocan $(paste -sd' ' "$work/relocan_ms")"
 stop "$relocan_pid"

@@ -5,7 +5,7 @@
 // going down to its release being handled, against the full repaint
 // ("redrawf") of the same screen, and the journal's entry for Run model on
 // its own. After the table a summary gives each as a multiple of the full
-// repaint measured in the same run.
+// repaint and of a copy of the whole surface, measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "headless_program.h"
+#include "ratios.h"
 
 namespace {
 
@@ -117,42 +118,16 @@ void BM_ShowMigsOpensMap(benchmark::State &st) {
 }
 BENCHMARK(BM_ShowMigsOpensMap)->Unit(benchmark::kMicrosecond);
 
-// The console table, then each click's time as a multiple of the full repaint.
-class Summary : public benchmark::ConsoleReporter {
- public:
-  Summary() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // With repetitions the median stands for the benchmark.
-    for (const Run &r : runs)
-      if (!r.error_occurred && (r.run_type == Run::RT_Iteration || r.aggregate_name == "median"))
-        seconds_[r.run_name.function_name] =
-            r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto repaint = seconds_.find("BM_FullRepaint");
-    if (repaint == seconds_.end()) return;
-    std::printf("\nAgainst the full repaint (%.1f us) in this run:\n", repaint->second * 1e6);
-    for (const char *name : {"BM_RunModelClick", "BM_JournalRunModelEntry", "BM_ShowMigsOpensMap"}) {
-      auto it = seconds_.find(name);
-      if (it != seconds_.end())
-        std::printf("  %-24s %9.1f us  %5.2f x the full repaint\n", name, it->second * 1e6,
-                    it->second / repaint->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> seconds_;
-};
+BENCHMARK(bench::BM_SurfaceCopy)->Name("BM_SurfaceCopy")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char **argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Summary summary;
-  benchmark::RunSpecifiedBenchmarks(&summary);
-  benchmark::Shutdown();
-  return 0;
+  return bench::run_with_ratios(argc, argv,
+                                {{"BM_RunModelClick", "BM_SurfaceCopy", 20},
+                                 {"BM_ShowMigsOpensMap", "BM_SurfaceCopy", 20},
+                                 {"BM_FullRepaint", "BM_SurfaceCopy", 0},
+                                 {"BM_RunModelClick", "BM_FullRepaint", 0},
+                                 {"BM_JournalRunModelEntry", "BM_FullRepaint", 0},
+                                 {"BM_ShowMigsOpensMap", "BM_FullRepaint", 0}});
 }

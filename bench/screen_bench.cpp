@@ -1,13 +1,16 @@
 // The screen: the full repaint of the 1980 screen in both views, the states
-// map alone, and start-up to the first complete frame (headless).
+// map alone, and start-up to the first complete frame (headless); the
+// repaints also as copies of the whole surface measured in the same run.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "headless_program.h"
+#include "ratios.h"
 
 namespace {
 
+using bench::BM_SurfaceCopy;
 using bench::enter_shipped_data;
 using bench::program_started;
 using bench::start_program;
@@ -52,4 +55,13 @@ void BM_DrawStatesMap(benchmark::State &st) {
 }
 BENCHMARK(BM_DrawStatesMap)->Unit(benchmark::kMicrosecond);
 
+BENCHMARK(BM_SurfaceCopy)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
+
+int main(int argc, char **argv) {
+  return bench::run_with_ratios(argc, argv,
+                                {{"BM_FullRepaint/map", "BM_SurfaceCopy", 25},
+                                 {"BM_FullRepaint/grid", "BM_SurfaceCopy", 0},
+                                 {"BM_DrawStatesMap", "BM_SurfaceCopy", 0}});
+}

@@ -1,6 +1,8 @@
 // bmp.cpp — the screen as an uncompressed 16-colour bitmap file, bottom
 // row first, two pixels to a byte.
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "capture.h"
 #include "cv.h"
@@ -55,6 +57,22 @@ bool write_color_table(FILE *f) {
   return capture_put(f, t, sizeof t);
 }
 
+// Two pixels a byte, the left one in the high half: 32 pixels at a time as
+// 16 pairs, each pair's first index the low byte (little-endian). Indexes
+// beyond 15 cannot come back from CVPreadrow with a 16-entry palette; the
+// mask keeps a neighbouring pixel intact all the same.
+static_assert(std::endian::native == std::endian::little, "a pair's first index is its low byte");
+void pack_row(const uint8_t *row, uint8_t *packed) {
+  using Pairs = uint16_t __attribute__((vector_size(32)));
+  using Bytes = uint8_t __attribute__((vector_size(16)));
+  for (int k = 0; k < ROWBYTES; k += 16) {
+    Pairs p;
+    std::memcpy(&p, row + 2 * k, sizeof p);
+    Bytes b = __builtin_convertvector((p & 15) << 4 | (p >> 8 & 15), Bytes);
+    std::memcpy(packed + k, &b, sizeof b);
+  }
+}
+
 }  // namespace
 
 int CVwritebmp(FILE *f) {
@@ -75,20 +93,25 @@ int CVwritebmp(FILE *f) {
   CVerror(0, "acolors = %d\nDWORD = %d, CVWORD = %d, CVBYTE = %d\n", COLORTABLE, 4, 2, 1);
   capture_prepare();
 
-  uint8_t row[WIDTH], packed[ROWBYTES];
-  for (int y = HEIGHT - 1; y >= 0; y--) {
+  // Bottom row first, gathered in one block (all of them when memory
+  // allows) and written as one.
+  RowBlock block = capture_rows(ROWBYTES, HEIGHT);
+  uint8_t row[WIDTH];
+  int filled = 0;
+  for (int y = HEIGHT - 1; block.rows && y >= 0; y--) {
     CVPreadrow(y, row);
-    // Indexes beyond 15 cannot come back from CVPreadrow with a 16-entry
-    // palette; the mask keeps a neighbouring pixel intact all the same.
-    for (int k = 0; k < ROWBYTES; k++)
-      packed[k] = uint8_t((row[2 * k] & 15) << 4 | (row[2 * k + 1] & 15));
+    pack_row(row, block.bytes.get() + size_t(filled++) * ROWBYTES);
     capture_mark_row(y);
-    // The last row also pushes out what the stream still holds, so that a
+    if (filled < block.rows && y > 0) continue;
+    // The last rows also push out what the stream still holds, so that a
     // full disk shows here and not as a silent loss at close.
-    if (!capture_put(f, packed, sizeof packed) || (y == 0 && std::fflush(f) != 0)) {
-      CVerror(0, "Error writing Bit Map pixels to file.\n");
-      return 0;
-    }
+    if (!capture_put(f, block.bytes.get(), size_t(filled) * ROWBYTES) || (y == 0 && std::fflush(f) != 0))
+      break;
+    filled = 0;
+  }
+  if (filled || !block.rows) {
+    CVerror(0, "Error writing Bit Map pixels to file.\n");
+    return 0;
   }
   capture_end(saved);
   return 1;

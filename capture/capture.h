@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 #include "drawing_state.h"
 
@@ -19,6 +20,15 @@ void capture_mark_row(int y);                 // progress marks on screen row y
 // The component a palette entry shows: the display keeps the low 6 bits
 // (times 4 they fill a byte), so the files describe the same colour.
 inline int capture_component(uint8_t v) { return v & 63; }
+
+// Rows gathered to go out in one write: a system call a row costs the BMP
+// and EPS writers more than making the rows. Room for all the rows asked
+// for when memory allows, else for one (rows 0: not even that).
+struct RowBlock {
+  std::unique_ptr<uint8_t[]> bytes;
+  int rows;
+};
+RowBlock capture_rows(size_t row_bytes, int rows);
 
 // One checked write: true when all n bytes went to f.
 inline bool capture_put(FILE *f, const void *data, size_t n) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <stdio_ext.h>
+
 #include "capture.h"
 #include "cv.h"
 
@@ -141,6 +143,54 @@ void make_texts(PixelText &t, bool color) {
   }
 }
 
+// One row's text: each pixel's digits, a line feed whenever the counter
+// (3 a pixel in colour, 1 in grey) reaches a multiple of 33, and one at the
+// row's end. Both steps divide 33, so that is after every 33 / step pixels.
+// Returns the bytes made; out holds row_text_size of them.
+template <int LEN>
+size_t row_text_of(const PixelText &t, int step, const uint8_t *row, char *out) {
+  char *p = out;
+  const int per_line = 33 / step;
+  for (int x = 0; x < 640;) {
+    const int end = x + per_line < 640 ? x + per_line : 640;
+    for (; x < end; x++, p += LEN) std::memcpy(p, t.text[row[x]], LEN);
+    if (x % per_line == 0) *p++ = '\n';
+  }
+  *p++ = '\n';
+  return size_t(p - out);
+}
+
+size_t row_text(const PixelText &t, int step, const uint8_t *row, char *out) {
+  return t.len == 6 ? row_text_of<6>(t, step, row, out) : row_text_of<2>(t, step, row, out);
+}
+
+size_t row_text_size(const PixelText &t, int step) {
+  uint8_t zeros[640] = {};
+  char row[640 * 7 + 640 / 11 + 2];
+  return row_text(t, step, zeros, row);
+}
+
+enum Written { WRITTEN, PIXEL_FAILED, NEWLINE_FAILED };
+
+Written failed_at(const char *text, size_t at) { return text[at] == '\n' ? NEWLINE_FAILED : PIXEL_FAILED; }
+
+// A buffered stream takes the text in one write and tells how far it got. A
+// stream without a buffer is handed each line's digits and each line feed
+// as writes of their own, so that a failure falls on the piece that met it.
+Written put_pixel_text(FILE *f, const char *text, size_t n) {
+  if (__fbufsize(f) > 1) {
+    size_t done = std::fwrite(text, 1, n, f);
+    return done == n ? WRITTEN : failed_at(text, done);
+  }
+  for (size_t p = 0; p < n;) {
+    const char *end = text[p] == '\n' ? text + p + 1 : static_cast<const char *>(std::memchr(text + p, '\n', n - p));
+    size_t len = end ? size_t(end - text) - p : n - p;
+    if (!capture_put(f, text + p, len)) return failed_at(text, p);
+    p += len;
+  }
+  return WRITTEN;
+}
+
 }  // namespace
 
 int CVwriteeps(FILE *f, int color) {
@@ -153,26 +203,25 @@ int CVwriteeps(FILE *f, int color) {
   PixelText t;
   make_texts(t, color != 0);
   const int step = color ? 3 : 1;
+  // The rows' text gathered in one block, all of the screen when memory
+  // allows; each row marked once it has been read.
+  const size_t row_bytes = row_text_size(t, step);
+  RowBlock block = capture_rows(row_bytes, 480);
+  char *text = reinterpret_cast<char *>(block.bytes.get());
   uint8_t row[640];
-  for (int y = 0; y < 480; y++) {
-    CVPreadrow(y, row);
-    int counter = 0;
-    for (int x = 0; x < 640; x++) {
-      if (!capture_put(f, t.text[row[x]], size_t(t.len))) {
-        CVerror(0, "Error writing pixel RGB values to PostScript file.\n");
-        return 0;
-      }
-      counter = (counter + step) % 33;
-      if (counter == 0 && !capture_put(f, "\n", 1)) {
-        CVerror(0, "Error writing newline character to PostScript file.\n");
-        return 0;
-      }
-    }
-    if (!capture_put(f, "\n", 1)) {
-      CVerror(0, "Error writing newline character to PostScript file.\n");
-      return 0;
-    }
+  size_t made = 0;
+  Written written = block.rows ? WRITTEN : PIXEL_FAILED;
+  for (int y = 0; written == WRITTEN && y < 480; y++) {
+    made += row_text(t, step, CVPreadrow(y, row), text + made);
     capture_mark_row(y);
+    if (made < size_t(block.rows) * row_bytes && y < 479) continue;
+    written = put_pixel_text(f, text, made);
+    made = 0;
+  }
+  if (written != WRITTEN) {
+    CVerror(0, written == NEWLINE_FAILED ? "Error writing newline character to PostScript file.\n"
+                                         : "Error writing pixel RGB values to PostScript file.\n");
+    return 0;
   }
   // Pushed out here, so that a full disk shows as this write failing.
   if (!put_text(f, POSTAMBLE) || std::fflush(f) != 0) {

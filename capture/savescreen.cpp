@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
+#include <utility>
 
 #include "capture.h"
 #include "cv.h"
@@ -160,8 +162,17 @@ void capture_end(const DrawingState &saved) {
   restore_drawing(saved);
 }
 
-// Columns 0 to 4 and 636 to 640 (the last one is off the screen).
+// Columns 0 to 4 and 636 to 640 (the last one is off the screen), each
+// five pixels in one fill.
 void capture_mark_row(int y) {
-  for (int x = 0; x <= 4; x++) CVwpoint(x, y);
-  for (int x = 636; x <= 640; x++) CVwpoint(x, y);
+  CVwfillrect(0, y, 5, 1);
+  CVwfillrect(636, y, 5, 1);
+}
+
+RowBlock capture_rows(size_t row_bytes, int rows) {
+  for (int n : {rows, 1}) {
+    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[row_bytes * size_t(n)]);
+    if (bytes) return {std::move(bytes), n};
+  }
+  return {nullptr, 0};
 }

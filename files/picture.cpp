@@ -1,9 +1,12 @@
-// picture.cpp — run-length raster pictures: reading and row decoding.
+// picture.cpp — run-length raster pictures: reading, and decoding every row
+// once as it is read, so that drawing and pointing copy plain values.
 //
 // The file is not trusted: every row's byte range is checked against the
 // data read, and a row is decoded only within its own range, so a damaged
 // map yields 65535 where it cannot be decoded, never a read out of bounds.
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "cv.h"
 
@@ -59,6 +62,47 @@ struct RowReader {
     return true;
   }
 };
+
+// The values of one row: as many as its runs cover, never more than cols.
+// With out null only counts them.
+long decode_row(const CVpicture &pic, long start, long end, uint16_t *out) {
+  RowReader row{static_cast<uint8_t>(pic.tag >> 24), pic.recsize, pic.data + start, pic.data + end};
+  long done = 0;
+  Run run{0, 0};
+  while (done < pic.cols && row.next(&run)) {
+    long n = std::min<long>(run.count, pic.cols - done);
+    if (out) std::fill_n(out + done, n, run.value);
+    done += n;
+  }
+  return done;
+}
+
+// Two passes over the runs: the size of every row first, so the values are
+// held in one buffer of exactly their number. A damaged file's rows may
+// cover fewer than cols values; what they leave out reads as 65535.
+bool decode_rows(CVpicture *pic) {
+  try {
+    pic->rowstart.assign(size_t(pic->rows) + 1, 0);
+    long start = 0;
+    for (int y = 0; y < pic->rows; y++) {
+      long end = start + pic->rowlen[y + 1];
+      pic->rowstart[size_t(y) + 1] = pic->rowstart[size_t(y)] + uint32_t(decode_row(*pic, start, end, nullptr));
+      start = end;
+    }
+    pic->pixels.assign(pic->rowstart.back(), no_value);
+  } catch (const std::bad_alloc &) {
+    pic->pixels.clear();
+    pic->rowstart.clear();
+    return false;
+  }
+  long start = 0;
+  for (int y = 0; y < pic->rows; y++) {
+    long end = start + pic->rowlen[y + 1];
+    decode_row(*pic, start, end, pic->pixels.data() + pic->rowstart[size_t(y)]);
+    start = end;
+  }
+  return true;
+}
 }  // namespace
 
 int CVreadpicture(FILE *f, CVpicture *pic, void *buffer) {
@@ -95,37 +139,24 @@ int CVreadpicture(FILE *f, CVpicture *pic, void *buffer) {
   pic->rowlen = rowlen;
   pic->data = bytes + table;
   pic->datalen = body - table;
-  return 1;
+  return decode_rows(pic) ? 1 : 0;
+}
+
+const uint16_t *CVpicturerowdata(const CVpicture *pic, int y, int *n) {
+  *n = 0;
+  if (pic == nullptr || y < 0 || y >= pic->rows || pic->rowstart.size() != size_t(pic->rows) + 1)
+    return nullptr;
+  *n = int(pic->rowstart[size_t(y) + 1] - pic->rowstart[size_t(y)]);
+  return pic->pixels.data() + pic->rowstart[size_t(y)];
 }
 
 void CVgetpicturerow(const CVpicture *pic, int x, int y, uint16_t *out, int n) {
   if (out == nullptr || n <= 0) return;
-  int done = 0;
-  if (pic != nullptr && x >= 0 && y >= 0 && x < pic->cols && y < pic->rows) {
-    long start = 0;
-    for (int k = 1; k <= y; k++) start += pic->rowlen[k];
-    long end = start + pic->rowlen[y + 1];
-    if (end > pic->datalen) start = end = 0;  // a table CVreadpicture never accepts
-    RowReader row{static_cast<uint8_t>(pic->tag >> 24), pic->recsize, pic->data + start,
-                  pic->data + end};
-    // Find the run that holds column x.
-    Run run{0, 0};
-    int column = 0;
-    bool found = false;
-    while (!found && row.next(&run)) {
-      if (column + run.count > x) {
-        run.count -= x - column;
-        found = true;
-      } else {
-        column += run.count;
-      }
-    }
-    column = x;
-    while (found && done < n && column < pic->cols) {
-      for (; run.count > 0 && done < n && column < pic->cols; run.count--, column++)
-        out[done++] = run.value;
-      if (done < n && column < pic->cols) found = row.next(&run);
-    }
+  int done = 0, len = 0;
+  const uint16_t *row = CVpicturerowdata(pic, y, &len);
+  if (row != nullptr && x >= 0 && x < len) {
+    done = std::min(n, len - x);
+    std::memcpy(out, row + x, size_t(done) * sizeof *out);
   }
-  for (; done < n; done++) out[done] = no_value;
+  std::fill(out + done, out + n, no_value);
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 // ---------------------------------------------------------------------------
 // Library version, constants shared by several folders
@@ -398,9 +399,12 @@ struct CVpicture {
   uint16_t *rowlen;        // rows + 1 entries: 0, then each row's byte length
   const uint8_t *data;     // first byte of run data
   long datalen;            // bytes of run data available after the table
+  std::vector<uint16_t> pixels;   // every row decoded once when read, one after another
+  std::vector<uint32_t> rowstart; // rows + 1 entries: where each row begins in pixels
 };
 int CVreadpicture(FILE *f, CVpicture *pic, void *buffer); // buffer: file size - 8 bytes, 2-aligned
 void CVgetpicturerow(const CVpicture *pic, int x, int y, uint16_t *out, int n); // 65535 outside
+const uint16_t *CVpicturerowdata(const CVpicture *pic, int y, int *n); // row y's n decoded values, or null
 
 // Logs and the one error call.
 int CVopenoutputlog(const char *mode);         // output.log

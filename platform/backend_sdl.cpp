@@ -17,9 +17,11 @@
 #include <string>
 #include <thread>
 
+#include "backend_sdl.h"
 #include "cv.h"
 #include "input.h"
 #include "surface.h"
+#include "window_pixels.h"
 
 namespace {
 
@@ -33,6 +35,9 @@ struct Sdl {
   int scale;              // magnification in use
   SDL_Surface *indexed;   // what is blitted: the surface's bytes, or their magnified copy
   unsigned paletteversion;
+  Uint32 shown[256];      // each index as a pixel of the window's own 32-bit format,
+  Uint32 shownformat;     // made for this format
+  unsigned shownversion;  // and this palette
   bool repaint;           // a repaint is queued
   bool timer;             // the tick clock runs
   Uint32 nexttick;
@@ -42,7 +47,7 @@ struct Sdl {
   XErrorHandler xerror;   // the handler before ours
 };
 
-Sdl sdl = {false, nullptr, {}, 0, 1, nullptr, ~0u, false, false, 0, 0, {}, false, nullptr};
+Sdl sdl = {false, nullptr, {}, 0, 1, nullptr, ~0u, {}, 0, ~0u, false, false, 0, 0, {}, false, nullptr};
 
 // SDL wakes its own wait with a message sent to the window over a second
 // connection. One still in flight when the window is destroyed fails, and
@@ -53,9 +58,9 @@ int on_x_error(Display *d, XErrorEvent *e) {
   return sdl.xerror(d, e);
 }
 
-// Before a palette is loaded everything shows white, the window's background.
-void load_palette(void) {
-  SDL_Color colors[256];
+// The colour of every index: before a palette is loaded everything shows
+// white, the window's background; past its end, black.
+void palette_colors(SDL_Color colors[256]) {
   int n;
   const uint8_t *rgb = surface_palette_rgb(&n);
   for (int i = 0; i < 256; i++) {
@@ -64,12 +69,27 @@ void load_palette(void) {
     else
       colors[i] = rgb ? SDL_Color{0, 0, 0, 255} : SDL_Color{255, 255, 255, 255};
   }
+}
+
+void load_palette(void) {
+  SDL_Color colors[256];
+  palette_colors(colors);
   SDL_SetPaletteColors(sdl.indexed->format->palette, colors, 0, 256);
   sdl.paletteversion = surface_palette_version();
 }
 
+// The table of window pixels, as SDL's own blit from the palette maps them.
+void load_shown(const SDL_PixelFormat *format) {
+  SDL_Color colors[256];
+  palette_colors(colors);
+  for (int i = 0; i < 256; i++) sdl.shown[i] = SDL_MapRGB(format, colors[i].r, colors[i].g, colors[i].b);
+  sdl.shownformat = format->format;
+  sdl.shownversion = surface_palette_version();
+}
+
 // Each surface pixel of the rectangle becomes a scale x scale block of the
-// magnified copy: nearest neighbour, so nothing is ever blurred.
+// magnified copy: nearest neighbour, so nothing is ever blurred. One row is
+// made, then copied scale - 1 times.
 void magnify(const SurfaceRect &r) {
   const int k = sdl.scale;
   const uint8_t *src = surface_pixels();
@@ -78,9 +98,31 @@ void magnify(const SurfaceRect &r) {
   for (int y = r.y0; y < r.y1; y++) {
     uint8_t *row = dst + size_t(y) * k * pitch + size_t(r.x0) * k;
     const uint8_t *in = src + size_t(y) * SURFACE_W;
-    for (int x = r.x0; x < r.x1; x++) std::memset(row + size_t(x - r.x0) * k, in[x], size_t(k));
+    for (int x = r.x0; x < r.x1; x++)
+      for (int i = 0; i < k; i++) row[size_t(x - r.x0) * k + i] = in[x];
     for (int i = 1; i < k; i++) std::memcpy(row + i * pitch, row, n);
   }
+}
+
+// Straight into a window of 32-bit pixels: one row made, then copied
+// scale - 1 times down.
+void show_rows(const SurfaceRect &r, SDL_Surface *screen) {
+  const int k = sdl.scale;
+  const uint8_t *src = surface_pixels();
+  uint8_t *dst = static_cast<uint8_t *>(screen->pixels);
+  const size_t pitch = size_t(screen->pitch), n = size_t(r.x1 - r.x0) * k * sizeof(Uint32);
+  for (int y = r.y0; y < r.y1; y++) {
+    uint8_t *first = dst + size_t(y) * k * pitch + size_t(r.x0) * k * sizeof(Uint32);
+    window_row(src + size_t(y) * SURFACE_W + r.x0, r.x1 - r.x0, sdl.shown, k, reinterpret_cast<uint32_t *>(first));
+    for (int i = 1; i < k; i++) std::memcpy(first + i * pitch, first, n);
+  }
+}
+
+// Whether the window takes 32-bit pixels straight: its surface must be of
+// that kind and hold the whole magnified frame.
+bool shows_direct(const SDL_Surface *screen) {
+  return screen->format->BytesPerPixel == 4 && screen->w >= SURFACE_W * sdl.scale &&
+         screen->h >= SURFACE_H * sdl.scale && sdl.scale >= 1 && sdl.scale <= 4;
 }
 
 }  // namespace
@@ -92,11 +134,19 @@ void backend_present(void) {
   if (!surface_take_dirty(&r)) return;
   SDL_Surface *screen = SDL_GetWindowSurface(sdl.window);
   if (!screen) return;
-  if (sdl.scale > 1) magnify(r);
   const int k = sdl.scale;
   SDL_Rect rect = {r.x0 * k, r.y0 * k, (r.x1 - r.x0) * k, (r.y1 - r.y0) * k};
-  SDL_Rect dest = rect;
-  SDL_BlitSurface(sdl.indexed, &rect, screen, &dest);
+  if (shows_direct(screen) && SDL_LockSurface(screen) == 0) {
+    if (sdl.shownformat != screen->format->format || sdl.shownversion != surface_palette_version())
+      load_shown(screen->format);
+    show_rows(r, screen);
+    SDL_UnlockSurface(screen);
+  } else {
+    // Any other window: the indexed copy, converted by SDL's blit.
+    if (k > 1) magnify(r);
+    SDL_Rect dest = rect;
+    SDL_BlitSurface(sdl.indexed, &rect, screen, &dest);
+  }
   SDL_UpdateWindowSurfaceRects(sdl.window, &rect, 1);
 }
 
@@ -169,6 +219,8 @@ InputRecord translate(const SDL_Event &e) {
 }
 
 }  // namespace
+
+uint32_t backend_window_id(void) { return sdl.window ? SDL_GetWindowID(sdl.window) : 0; }
 
 void CVPsetwindowscale(int factor) { sdl.scalerequest = factor >= 1 && factor <= 4 ? factor : 0; }
 

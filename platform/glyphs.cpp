@@ -88,18 +88,17 @@ void CVPtext(int x, int y, const char *s) {
   for (; s && *s; s++) {
     const Glyph &g = glyph_of(f, static_cast<unsigned char>(*s));
     long gx = pen + g.left, gy = long(baseline) - g.top;
-    for (int j = 0; j < g.h; j++) {
-      long py = gy + j;
-      if (py < c.y0 || py >= c.y1) continue;
-      for (int i = 0; i < g.w; i++) {
-        long px = gx + i;
-        if (px < c.x0 || px >= c.x1 || !g.bits[size_t(j) * g.w + i]) continue;
-        pix[py * SURFACE_W + px] = color;
-      }
-    }
+    pen += g.advance;
+    // The part of the glyph inside the clip, found once for the glyph.
     long x0 = std::max<long>(gx, c.x0), x1 = std::min<long>(gx + g.w, c.x1);
     long y0 = std::max<long>(gy, c.y0), y1 = std::min<long>(gy + g.h, c.y1);
-    if (x0 < x1 && y0 < y1) surface_mark_dirty(int(x0), int(y0), int(x1), int(y1));
-    pen += g.advance;
+    if (x0 >= x1 || y0 >= y1) continue;
+    for (long py = y0; py < y1; py++) {
+      const uint8_t *ink = g.bits.data() + size_t(py - gy) * g.w;
+      uint8_t *row = pix + py * SURFACE_W;
+      for (long px = x0; px < x1; px++)
+        if (ink[px - gx]) row[px] = color;
+    }
+    surface_mark_dirty(int(x0), int(y0), int(x1), int(y1));
   }
 }

@@ -56,16 +56,32 @@ void fill_area(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   x1 = std::min<int64_t>(x1, c.x1);
   y1 = std::min<int64_t>(y1, c.y1);
   if (x0 >= x1 || y0 >= y1) return;
+  const size_t n = size_t(x1 - x0);
+  const uint8_t ink = uint8_t(surface.color);
   uint8_t *p = surface.pixels + y0 * SURFACE_W + x0;
-  const uint8_t color = uint8_t(surface.color);
-  const size_t w = size_t(x1 - x0);
-  // The upright edges of frames and bevels are a pixel or three wide: a
-  // call per row would cost more than the bytes.
-  for (int64_t y = y0; y < y1; y++, p += SURFACE_W)
-    if (w <= 8)
-      for (size_t i = 0; i < w; i++) p[i] = color;
-    else
-      std::memset(p, color, w);
+  if (n == SURFACE_W) {  // whole rows lie one after another
+    std::memset(p, ink, n * size_t(y1 - y0));
+  } else if (n >= 16) {
+    for (int64_t y = y0; y < y1; y++, p += SURFACE_W) std::memset(p, ink, n);
+  } else {
+    // The upright edges of frames and bevels are a pixel or three wide: a
+    // store or two a row, not a call.
+    const uint64_t wide = ink * 0x0101010101010101ull;
+    const uint32_t word = uint32_t(wide);
+    for (int64_t y = y0; y < y1; y++, p += SURFACE_W) {
+      if (n >= 8) {
+        std::memcpy(p, &wide, 8);
+        std::memcpy(p + n - 8, &wide, 8);
+      } else if (n >= 4) {
+        std::memcpy(p, &word, 4);
+        std::memcpy(p + n - 4, &word, 4);
+      } else {
+        p[0] = ink;
+        p[n / 2] = ink;
+        p[n - 1] = ink;
+      }
+    }
+  }
   grow_dirty(int(x0), int(y0), int(x1), int(y1));
 }
 
@@ -176,7 +192,8 @@ void CVPsetpalette(const uint8_t *rgb, int n) {
 
 // Steps along the major axis from the first point; the end point is left out.
 // Only the steps that can reach the clip are visited, so far-off coordinates
-// cost nothing.
+// cost nothing. A slanted line keeps its minor coordinate as a quotient and
+// remainder, exact as the division it stands for.
 void CVPline(int x1, int y1, int x2, int y2) {
   int64_t dx = int64_t(x2) - x1, dy = int64_t(y2) - y1;
   int64_t steps = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
@@ -191,8 +208,8 @@ void CVPline(int x1, int y1, int x2, int y2) {
   int64_t ib = dir > 0 ? hi - start : start - lo;
   ia = std::max<int64_t>(ia, 0);
   ib = std::min<int64_t>(ib, steps - 1);
-  int64_t minor = xmajor ? dy : dx;
   if (ia > ib) return;
+  int64_t minor = xmajor ? dy : dx;
   if (minor == 0) {
     // A level or upright line is one span: no division per pixel (every
     // frame and bevel is drawn this way).
@@ -204,14 +221,25 @@ void CVPline(int x1, int y1, int x2, int y2) {
       fill_area(int64_t(x1) - r, from, int64_t(x1) + 1 + r, to);
     return;
   }
+  // m = floor((2 i minor + steps) / (2 steps)), and what that leaves over.
+  const int64_t d = 2 * steps;
+  int64_t m = floordiv(2 * __int128(ia) * minor + steps, d);
+  int64_t rest = int64_t(2 * __int128(ia) * minor + steps - __int128(m) * d);
   for (int64_t i = ia; i <= ib; i++) {
-    int64_t m = floordiv(2 * __int128(i) * minor + steps, 2 * steps);
     int64_t px = xmajor ? x1 + dir * i : x1 + m;
     int64_t py = xmajor ? y1 + m : y1 + dir * i;
     if (r)
       fill_area(px - 1, py - 1, px + 2, py + 2);
     else
       plot(px, py);
+    rest += 2 * minor;  // |2 minor| <= d: one step of m at most
+    if (rest >= d) {
+      rest -= d;
+      m++;
+    } else if (rest < 0) {
+      rest += d;
+      m--;
+    }
   }
 }
 
@@ -292,9 +320,20 @@ uint8_t *CVPreadrow(int y, uint8_t *buffer) {
     return buffer;
   }
   const uint8_t *row = surface.pixels + y * SURFACE_W;
-  uint8_t top = 0;
-  for (int x = 0; x < SURFACE_W; x++) top = std::max(top, row[x]);
-  if (top < surface.palettesize) {  // the usual case: nothing to map
+  // The usual case, nothing to map: all the row's bits together are below
+  // the palette's size (so is every byte).
+  using Block = uint64_t __attribute__((vector_size(16)));
+  Block all = {};
+  for (int x = 0; x < SURFACE_W; x += sizeof(Block)) {
+    Block b;
+    std::memcpy(&b, row + x, sizeof b);
+    all |= b;
+  }
+  uint64_t bits = all[0] | all[1];
+  bits |= bits >> 32;
+  bits |= bits >> 16;
+  bits |= bits >> 8;
+  if ((bits & 0xFF) < uint64_t(surface.palettesize)) {
     std::memcpy(buffer, row, SURFACE_W);
     return buffer;
   }

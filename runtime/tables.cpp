@@ -1,8 +1,6 @@
 // tables.cpp — the interface object tables, the settings, and lookup by name.
 #include "cv.h"
 
-#include <cctype>
-
 CVwindow *Win = nullptr;
 int nWin = 0;
 CVpopup *Popups = nullptr;
@@ -47,20 +45,27 @@ static struct {
   int count;
 } commands;
 
+// Names are looked up on every draw: the letters are folded here, as the
+// program's "C" locale folds them, without a library call a character.
+static inline int fold(char c) {
+  int u = static_cast<unsigned char>(c);
+  return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+}
+
 int CVstrcmpi(const char *a, const char *b) {
   for (;; a++, b++) {
-    int ca = std::tolower(static_cast<unsigned char>(*a));
-    int cb = std::tolower(static_cast<unsigned char>(*b));
+    int ca = fold(*a), cb = fold(*b);
     if (ca != cb || ca == 0) return ca - cb;
   }
 }
 
 int getname(const void *table, size_t recsize, int n, const char *name, const char *kind) {
   const char *rec = static_cast<const char *>(table);
+  const int first = fold(*name);
   for (int i = 0; i < n; i++) {
-    // Every record begins with its name pointer.
+    // Every record begins with its name pointer; most differ at once.
     const char *recname = *reinterpret_cast<const char *const *>(rec + i * recsize);
-    if (recname && CVstrcmpi(recname, name) == 0) return i;
+    if (recname && fold(*recname) == first && CVstrcmpi(recname, name) == 0) return i;
   }
   if (kind) CVerror(-1, "getname: Couldn't find |%s| named |%s|\n", kind, name);
   return -1;

@@ -1,34 +1,78 @@
-// One present of a fully changed frame through the real window (needs a
-// display; bench/idle_cpu.sh shows how to run it under Xvfb).
+// Presenting a fully changed frame through the real window at each
+// magnification from 1 to 4, against SDL's own update of the same window
+// (SDL_UpdateWindowSurface), in the same run. Needs a display whose screen
+// holds the window at 4 (2560 x 1920), for instance
+// Xvfb :9 -screen 0 2600x2000x24 and DISPLAY=:9.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
+#include "../ratios.h"
+#include "backend_sdl.h"
 #include "cv.h"
 #include "surface.h"
 
 namespace {
 
-void BM_PresentFullFrame(benchmark::State &state) {
+int open_scale = 0;
+
+// The window at magnification k, showing a frame of all 16 colours.
+bool open_window(benchmark::State &st, int k) {
   if (!std::getenv("DISPLAY")) {
-    state.SkipWithError("no DISPLAY");
-    return;
+    st.SkipWithError("no DISPLAY");
+    return false;
   }
-  static bool open = false;
-  if (!open) {
-    CVPcreatewindow("Relocan", nullptr, nullptr, 1);
-    uint8_t rgb[48];
-    for (int i = 0; i < 48; i++) rgb[i] = uint8_t(i);
-    CVPsetpalette(rgb, 16);
-    open = true;
+  if (open_scale == k) return true;
+  if (open_scale) CVPclose();
+  CVPsetwindowscale(k);
+  CVPcreatewindow("Relocan", nullptr, nullptr, 1);
+  uint8_t rgb[48];
+  for (int i = 0; i < 48; i++) rgb[i] = uint8_t(i);
+  CVPsetpalette(rgb, 16);
+  for (int i = 0; i < 16; i++) {
+    CVPsetcolor(i);
+    CVPfillrect(i * 40, 0, 40, 480);
+    CVPline(0, i * 30, 639, 479 - i * 30);
   }
-  CVPsetcolor(3);
-  CVPfillrect(0, 0, 640, 480);
-  for (auto _ : state) {
+  backend_present();
+  open_scale = k;
+  return true;
+}
+
+void BM_Present(benchmark::State &st, int k) {
+  if (!open_window(st, k)) return;
+  for (auto _ : st) {
     surface_mark_dirty(0, 0, SURFACE_W, SURFACE_H);
     backend_present();
   }
 }
-BENCHMARK(BM_PresentFullFrame);
+
+// What SDL does for the same window with nothing to convert or magnify.
+void BM_UpdateWindowSurface(benchmark::State &st, int k) {
+  if (!open_window(st, k)) return;
+  SDL_Window *w = SDL_GetWindowFromID(backend_window_id());
+  if (!w || !SDL_GetWindowSurface(w)) return st.SkipWithError("no window surface");
+  for (auto _ : st) SDL_UpdateWindowSurface(w);
+}
+
+#define AT_SCALE(k)                                              \
+  BENCHMARK_CAPTURE(BM_Present, scale##k, k)->Unit(benchmark::kMicrosecond); \
+  BENCHMARK_CAPTURE(BM_UpdateWindowSurface, scale##k, k)->Unit(benchmark::kMicrosecond)
+AT_SCALE(1);
+AT_SCALE(2);
+AT_SCALE(3);
+AT_SCALE(4);
 
 }  // namespace
+
+int main(int argc, char **argv) {
+  return bench::run_with_ratios(argc, argv,
+                                {{"BM_Present/scale1", "BM_UpdateWindowSurface/scale1", 1.3},
+                                 {"BM_Present/scale2", "BM_UpdateWindowSurface/scale2", 1.3},
+                                 {"BM_Present/scale3", "BM_UpdateWindowSurface/scale3", 1.3},
+                                 {"BM_Present/scale4", "BM_UpdateWindowSurface/scale4", 1.3},
+                                 {"BM_Present/scale2", "BM_Present/scale1", 0},
+                                 {"BM_Present/scale3", "BM_Present/scale1", 0},
+                                 {"BM_Present/scale4", "BM_Present/scale1", 0}});
+}

@@ -4,6 +4,9 @@
 // states with equal seats.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -14,19 +17,26 @@
 
 namespace {
 
-// A picture of 3-byte runs (count, value low, value high), one run a pixel.
+// A picture of 3-byte runs (count, value low, value high), one run a pixel,
+// read from a file as the program reads its map.
 struct HandPicture {
-  std::vector<uint16_t> rowlen;
-  std::vector<uint8_t> data;
+  std::vector<uint8_t> buffer;
   CVpicture pic{};
   explicit HandPicture(const std::vector<std::vector<uint16_t>> &rows) {
-    rowlen.push_back(0);
-    for (const auto &row : rows) {
-      for (uint16_t v : row) data.insert(data.end(), {1, uint8_t(v & 0xFF), uint8_t(v >> 8)});
-      rowlen.push_back(uint16_t(3 * row.size()));
-    }
-    pic = {0x904E5552, 3, uint16_t(rows.size()), uint16_t(rows[0].size()), rowlen.data(), data.data(),
-           long(data.size())};
+    auto u16 = [](std::vector<uint8_t> &b, size_t v) { b.insert(b.end(), {uint8_t(v & 0xFF), uint8_t(v >> 8)}); };
+    std::vector<uint8_t> file = {'R', 'U', 'N', 0x90};
+    u16(file, rows.size());
+    u16(file, rows[0].size());
+    u16(file, 0);
+    for (const auto &row : rows) u16(file, 3 * row.size());
+    for (const auto &row : rows)
+      for (uint16_t v : row) file.insert(file.end(), {1, uint8_t(v & 0xFF), uint8_t(v >> 8)});
+    FILE *f = std::tmpfile();
+    buffer.resize(file.size() - 8);
+    if (!f || std::fwrite(file.data(), 1, file.size(), f) != file.size() ||
+        !CVreadpicture(f, &pic, buffer.data()))
+      std::abort();
+    std::fclose(f);
   }
 };
 
@@ -136,6 +146,36 @@ TEST_F(StatesMapDrawing, NothingWhenThereIsNoRowOrColumnToDraw) {
   draw_states_map(&kPicture.pic, 20, 30, 0, 7, kBorder, table.data());
   draw_states_map(&kPicture.pic, 20, 30, 7, -1, kBorder, table.data());
   EXPECT_EQ(screen(), before);
+}
+
+// Rows wide enough to be painted many pixels at a time, of runs of random
+// lengths: every pixel against the rule as stated, codes past the picture
+// 65535, including rows that repeat the row above.
+TEST_F(StatesMapDrawing, WideRowsFollowTheRuleAtEveryPixel) {
+  const uint16_t codes[] = {0, 1, 2, 3, 4, 56, 57, 60, 300, 65535};
+  std::mt19937 rng(3);
+  std::vector<std::vector<uint16_t>> rows;
+  for (int r = 0; r < 12; r++) {
+    std::vector<uint16_t> row;
+    if (r == 5) row = rows.back();
+    while (row.size() < 45) row.insert(row.end(), 1 + rng() % 12, codes[rng() % 10]);
+    row.resize(45);
+    rows.push_back(row);
+  }
+  HandPicture wide(rows);
+  auto code = [&](int k, int r) { return r >= 0 && r < 12 && k >= 0 && k < 45 ? rows[size_t(r)][size_t(k)] : 65535; };
+  auto state = [](int v) { return v >= 1 && v <= 56; };
+  std::vector<uint8_t> table(COLOUR_TABLE);
+  for (int k = 0; k < COLOUR_TABLE; k++) table[size_t(k)] = uint8_t(k % 14 + 1);
+  CVsetwindow("big");
+  draw_states_map(&wide.pic, 20, 30, 48, 13, 15, table.data());
+  for (int r = 0; r < 13; r++)
+    for (int k = 0; k < 48; k++) {
+      int v = code(k, r), above = code(k, r - 1), left = code(k - 1, r);
+      bool border = r >= 1 && k >= 1 && state(v) && (v != above || v != left) && (state(above) || state(left));
+      int want = border ? 15 : table[size_t(v < COLOUR_TABLE - 1 ? v : COLOUR_TABLE - 1)];
+      ASSERT_EQ(headless_pixel(20 + k, 30 + r), want) << "column " << k << ", row " << r;
+    }
 }
 
 // The quicksort worked by hand: pivot the first key, i runs up over keys

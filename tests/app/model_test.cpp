@@ -103,6 +103,21 @@ TEST(Model, OverflowIsReportedAndHeld) {
   EXPECT_EQ(seat_total(), 435);
 }
 
+// Near the top the order of the flows decides: record 5 is filled to the
+// limit by record 1's flow (taken first, as record 1 comes first) before it
+// sends its own, so it ends 500 below the limit, not at 2147483000 + 1000 -
+// 500.
+TEST(Model, FlowsMeetTheLimitInTheirOrder) {
+  flat_records(1000);
+  states[5].base_pop = states[5].cur_pop = 2147483000;
+  migration_table[1][5] = 100;  // 1000 tens
+  migration_table[5][6] = 50;   // 500 tens
+  project_population(states, 10);
+  EXPECT_EQ(states[5].cur_pop, 2147483647 - 500);
+  EXPECT_EQ(states[6].cur_pop, 1500);
+  EXPECT_EQ(states[1].cur_pop, 1);  // 0, raised to 1
+}
+
 // 435 seats over 50 equal states: 8 each and 35 left for a ninth. Which 35
 // the heap's tie rules decide (a parent stays above equal children, and of
 // two equal children the left one rises). Every priority starts equal, so

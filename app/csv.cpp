@@ -4,7 +4,9 @@
 #include "app.h"
 
 std::string csv_field(const std::string &s) {
-  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
+  bool plain = true;
+  for (char c : s) plain = plain && c != ',' && c != '"' && c != '\r' && c != '\n';
+  if (plain) return s;
   std::string q = "\"";
   for (char c : s) {
     if (c == '"') q += '"';

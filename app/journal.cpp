@@ -46,8 +46,8 @@ std::string local_time_text(time_t t) {
 
 // One entry per line whatever a text holds.
 std::string one_line(std::string s) {
-  std::replace(s.begin(), s.end(), '\n', ' ');
-  std::replace(s.begin(), s.end(), '\r', ' ');
+  for (char &c : s)
+    if (c == '\n' || c == '\r') c = ' ';
   return s;
 }
 
@@ -73,11 +73,14 @@ void write_text(const std::string &text) {
 void write_entry(int decade, const char *event, const char *state, const std::string &value,
                  const std::string &detail) {
   if (journal.fd < 0) return;
-  std::string line = local_time_text(std::time(nullptr)) + "," + journal.session + "," +
-                     csv_field(one_line(user_name)) + "," + (decade ? std::to_string(decade) : "") +
-                     "," + event + "," + csv_field(one_line(state)) + "," +
-                     csv_field(one_line(value)) + "," + csv_field(one_line(detail)) + "\n";
-  write_text(line);
+  std::string line = local_time_text(std::time(nullptr));
+  line.reserve(64 + detail.size());
+  for (const std::string &field : {journal.session, csv_field(one_line(user_name)),
+                                   decade ? std::to_string(decade) : std::string(), std::string(event),
+                                   csv_field(one_line(state)), csv_field(one_line(value)),
+                                   csv_field(one_line(detail))})
+    (line += ',') += field;
+  write_text(line + '\n');
 }
 
 void journal_fatal(const char *message) {
@@ -130,16 +133,42 @@ void journal_quit(void) {
   journal_entry("quit", "", "");
 }
 
-std::string seat_changes(void) {
+namespace {
+
+// The decade's own seats change only with its base populations: they are
+// apportioned again only when those differ from the last time.
+struct OwnSeats {
+  int32_t base_pop[NUM_STATES] = {};
+  int32_t seats[NUM_STATES] = {};
+  bool known = false;
+};
+OwnSeats own_seats;
+
+const int32_t *decade_seats(void) {
+  bool same = own_seats.known;
+  for (int k = 0; same && k < NUM_STATES; k++) same = own_seats.base_pop[k] == states[k].base_pop;
+  if (same) return own_seats.seats;
   StateRecord own[NUM_STATES];
   std::copy(states, states + NUM_STATES, own);
   project_population(own, 0);
+  for (int k = 0; k < NUM_STATES; k++) {
+    own_seats.base_pop[k] = states[k].base_pop;
+    own_seats.seats[k] = own[k].seats;
+  }
+  own_seats.known = true;
+  return own_seats.seats;
+}
+
+}  // namespace
+
+std::string seat_changes(void) {
+  const int32_t *own = decade_seats();
   struct Change {
     int change, record;
   };
   std::vector<Change> changes;
   for (int k = 0; k < NUM_STATES; k++)
-    if (states[k].seats != own[k].seats) changes.push_back({states[k].seats - own[k].seats, k});
+    if (states[k].seats != own[k]) changes.push_back({states[k].seats - own[k], k});
   std::stable_sort(changes.begin(), changes.end(),
                    [](const Change &a, const Change &b) { return a.change > b.change; });
   std::string text;

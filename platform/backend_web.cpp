@@ -169,7 +169,8 @@ void CVPcreatewindow(const char *title, void *, void *, int) {
 int CVPnextevent(CVevent *ev) {
   CVevent *cur = current_event();
   for (;;) {
-    backend_present();
+    // A queued repaint draws everything again: nothing to show before it.
+    if (!web.repaint) backend_present();
     InputRecord in{};
     if (web.repaint) {
       web.repaint = false;

@@ -37,13 +37,22 @@ click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
 quit_open() { pixel_is "215 195" "srgb(208,208,208)"; }  # the Quit window's face
 # A message box: a window of that title smaller than the program's own
 # (found with xwininfo: this xdotool cannot read the box's UTF-8 title).
+# Only a box that is mapped counts: one still being made cannot take the focus.
 box_shown() {
   box=$(xwininfo -root -children | awk -v t="\"$1\":" '$2 == t { split($4, s, "x"); if (s[1] + 0 < 640) print $1 }' | head -n1)
-  [ -n "$box" ]
+  [ -n "$box" ] && xwininfo -id "$box" 2> /dev/null | grep -q IsViewable
+}
+# press_return_on_box TITLE: Return to the box while it shows; holds once it
+# is gone. Under load the box can be remade or unmapped between the look and
+# the focus, so a refused focus is tried again rather than failed.
+press_return_on_box() {
+  box_shown "$1" || return 0
+  xdotool windowfocus --sync "$box" key Return 2> /dev/null
+  ! box_shown "$1"
 }
 dismiss_box() {
   [ -n "$shots" ] && import -window "$box" "$shots/$2.png"
-  xdotool windowfocus --sync "$box" key Return || fail "cannot dismiss the box"
+  wait_for "the box of $1 to take Return" press_return_on_box "$1"
 }
 
 # -- A second copy in the same folder touches nothing and says why.

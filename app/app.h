@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "cv.h"
 
@@ -54,6 +55,8 @@ extern int windowscale;                 // "windowscale=": 0 automatic, 1 .. 4 t
 extern bool windowscale_refused;        // its value was missing or not 0 .. 4
 extern std::string windowscale_word;    // the value as read ("" when missing)
 extern std::string graphfileformat_word; // "graphfileformat=" as read ("" when unset)
+
+extern std::string journal_setting;     // "journal=": the journal's file name, or "off"
 
 void read_configuration_file(void);  // relocan.rcf into the settings (fatal on failure)
 void read_configuration(void);       // the above, then CVinterfaceinit
@@ -244,6 +247,34 @@ struct CountText {
 };
 CountText count_text(long value);
 CountText population_text(long value);
+
+// The texts the fields show, for the journal to record exactly what was seen.
+std::string growth_rate_text(const StateRecord &s);   // per cent a year
+std::string net_migration_text(const StateRecord &s);
+std::string net_immigration_text(const StateRecord &s);
+std::string national_immigration_text(void);
+std::string move_amount_text(void);                   // the flow from source to destination
+
+// The journal (journal.csv beside output.log): one line per thing the user
+// did, appended, each written out at once. Nothing here ever stops the
+// program: a journal that cannot be opened or written is said once in
+// error.log.
+void open_journal(void);           // after the configuration; writes "start"
+// One entry with the loaded decade and the user logged in.
+void journal_entry(const char *event, const char *state, const std::string &value,
+                   const std::string &detail = "");
+// An entry named by a command's name in the command table.
+void journal_command(CVcommandfunc command, const char *state, const std::string &value,
+                     const std::string &detail = "");
+void journal_quit(void);           // the session's last entry, written once
+// The states whose seats differ from the decade's own apportionment, most
+// gained first: "Texas +2; New York -1" ("" when none).
+std::string seat_changes(void);
+
+// CSV fields: quoted when they hold a comma, a quote or a line end, quotes
+// doubled; csv_split reads one line of such fields back (false: malformed).
+std::string csv_field(const std::string &s);
+bool csv_split(const std::string &line, std::vector<std::string> *fields);
 
 // Help pages opened from the Help menu.
 int help_window_open(void);

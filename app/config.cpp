@@ -13,6 +13,7 @@ int windowscale = 0;
 bool windowscale_refused = false;
 std::string windowscale_word;
 std::string graphfileformat_word;
+std::string journal_setting = "journal.csv";
 
 namespace {
 
@@ -71,6 +72,9 @@ int config_callback(const char *keyword, int phase, long) {
     if (!CVrdstring(word, 80)) return 0;
     graphfileformat = graph_format_of(word);
     graphfileformat_word = word;
+  } else if (strcmp(keyword, "journal=") == 0) {
+    if (!CVrdstring(word, 80)) return 0;
+    journal_setting = word;
   } else if (strcmp(keyword, "windowscale=") == 0) {
     // Only the look of the window depends on it, so a bad value is no reason
     // to stop: the automatic choice is taken and the value reported.
@@ -95,6 +99,7 @@ void reset_configuration(void) {
   windowscale_word.clear();
   graphfileformat_word.clear();
   last_key.clear();
+  journal_setting = "journal.csv";
 }
 
 void read_configuration_file(void) {

@@ -6,7 +6,13 @@
 namespace {
 
 int read_decade(int year) {
-  if (switch_decade(year)) CVwriteoutputlog("User is reading %d data.\n", year);
+  if (switch_decade(year)) {
+    CVwriteoutputlog("User is reading %d data.\n", year);
+    journal_entry("decade", "", std::to_string(year));
+  } else {
+    journal_entry("decade", "", std::to_string(year),
+                  "not loaded: the " + std::to_string(data_year) + " data and every change are kept");
+  }
   return 1;
 }
 

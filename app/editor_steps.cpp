@@ -71,15 +71,23 @@ void step_growth(int direction) {
   show_growth_rate();
 }
 
+// What the command left in the selected state's field.
+void journal_step(CVcommandfunc command, std::string (*text_of)(const StateRecord &)) {
+  const StateRecord &s = states[selected_state];
+  journal_command(command, s.name, text_of(s));
+}
+
 }  // namespace
 
 APP_COMMAND(cmd_gro_inc) {
   step_growth(+1);
+  journal_step(cmd_gro_inc, growth_rate_text);
   return 1;
 }
 
 APP_COMMAND(cmd_gro_d) {
   step_growth(-1);
+  journal_step(cmd_gro_d, growth_rate_text);
   return 1;
 }
 
@@ -109,6 +117,7 @@ APP_COMMAND(cmd_mig_inc) {
   enable_dec_m_if_room();
   show_net_migration();
   move_flows_changed();
+  journal_step(cmd_mig_inc, net_migration_text);
   return 1;
 }
 
@@ -138,6 +147,7 @@ APP_COMMAND(cmd_mig_d) {
   }
   show_net_migration();
   move_flows_changed();
+  journal_step(cmd_mig_d, net_migration_text);
   return 1;
 }
 
@@ -154,6 +164,7 @@ APP_COMMAND(cmd_imm_inc) {
   }
   I(s) += moved;
   show_net_immigration();
+  journal_step(cmd_imm_inc, net_immigration_text);
   return 1;
 }
 
@@ -170,5 +181,6 @@ APP_COMMAND(cmd_imm_d) {
   }
   I(s) -= moved;
   show_net_immigration();
+  journal_step(cmd_imm_d, net_immigration_text);
   return 1;
 }

@@ -177,5 +177,6 @@ void rerun_projection(void) {
 
 APP_COMMAND(cmd_run_model) {
   rerun_projection();
+  journal_command(cmd_run_model, "", std::to_string(projection_year), seat_changes());
   return 1;
 }

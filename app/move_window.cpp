@@ -56,12 +56,21 @@ void editor_follows(void) {
 void show_move_source(void) { show_state_name_field("s_state_name", "s_state_name_back", move_source); }
 void show_move_dest(void) { show_state_name_field("d_state_name", "d_state_name_back", move_dest); }
 
+std::string move_amount_text(void) {
+  return chosen(move_source) && chosen(move_dest) ? count_text(flow()).text : "";
+}
+
 void show_move_amount(void) {
   bool both = chosen(move_source) && chosen(move_dest);
-  CountText t{};
-  if (both) t = count_text(flow());
-  show_field(MOVE, "move_amount", "move_amount_back", both ? t.text : nullptr);
+  show_field(MOVE, "move_amount", "move_amount_back", both ? move_amount_text().c_str() : nullptr);
 }
+
+namespace {
+void journal_move(void) {
+  journal_entry("move", "", move_amount_text(),
+                std::string("from ") + states[move_source].name + " to " + states[move_dest].name);
+}
+}  // namespace
 
 void update_move_buttons(void) {
   bool pair = chosen(move_source) && chosen(move_dest) && move_source != move_dest;
@@ -124,6 +133,7 @@ APP_COMMAND(cmd_move_inc) {
   show_move_amount();
   if (room(move_dest) > 0 && flow() > 0) CVenablebutton(MOVE, "move_dwn", 1);
   editor_follows();
+  journal_move();
   return 1;
 }
 
@@ -139,5 +149,6 @@ APP_COMMAND(cmd_move_dec) {
   show_move_amount();
   if (room(move_source) > 0 && headroom() > 0) CVenablebutton(MOVE, "move_up", 1);
   editor_follows();
+  journal_move();
   return 1;
 }

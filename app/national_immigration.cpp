@@ -80,9 +80,10 @@ void after_change(void) {
 
 void show_national_immigration(void) {
   national_immigration = clamp_int32(sum_of_states());
-  CountText t = count_text(national_immigration);
-  show_field("national_imm", "nat_imm", "nat_imm_back", t.text);
+  show_field("national_imm", "nat_imm", "nat_imm_back", national_immigration_text().c_str());
 }
+
+std::string national_immigration_text(void) { return count_text(national_immigration).text; }
 
 void refresh_national_window(void) {
   CVredrawwindow("national_imm");
@@ -92,6 +93,7 @@ void refresh_national_window(void) {
 APP_COMMAND(cmd_inc_nat_imm) {
   spread(+1, STEP);
   after_change();
+  journal_entry("national_immigration", "", national_immigration_text());
   return 1;
 }
 
@@ -101,5 +103,6 @@ APP_COMMAND(cmd_dec_nat_imm) {
   int32_t step = national_immigration > STEP ? STEP : national_immigration;
   if (step > 0) spread(-1, step);
   after_change();
+  journal_entry("national_immigration", "", national_immigration_text());
   return 1;
 }

@@ -25,6 +25,7 @@ APP_COMMAND(cmd_reallyquit) {
     CVwriteoutputlog("User %s exiting.\n", user_name);
     CVwriteoutputlog("\n\n");
   }
+  journal_quit();
   CVquit(nullptr);
 }
 

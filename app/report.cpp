@@ -22,24 +22,20 @@ bool parse_int(const char *s, int *out) {
 
 int usage(const char *msg) {
   fprintf(stderr, "relocan-report: %s\n", msg);
-  fprintf(stderr, "usage: relocan-report [--decade 1960|1970|1980|1990|2000|2010|2020] [--year YEAR]\n");
+  fprintf(stderr, "usage: relocan-report [--decade 1960|1970|1980|1990|2000|2010|2020] [--year YEAR]\n"
+                  "       relocan-report --journal FILE...\n");
   return 2;
-}
-
-// Names hold no commas in the shipped data, but a teacher's own file might.
-std::string csv_field(const char *s) {
-  if (!strpbrk(s, ",\"\n")) return s;
-  std::string q = "\"";
-  for (const char *p = s; *p; p++) {
-    if (*p == '"') q += '"';
-    q += *p;
-  }
-  return q + '"';
 }
 
 }  // namespace
 
+bool report_reads_journals(int argc, char **argv) { return argc > 1 && strcmp(argv[1], "--journal") == 0; }
+
 int report_main(int argc, char **argv, FILE *out) {
+  if (report_reads_journals(argc, argv)) {
+    if (argc < 3) return usage("--journal takes one or more journal files");
+    return journal_report(argc - 2, argv + 2, out);
+  }
   int decade = 0, year = 0;
   bool have_decade = false, have_year = false;
   for (int i = 1; i < argc; i++) {
@@ -54,6 +50,8 @@ int report_main(int argc, char **argv, FILE *out) {
       if (!parse_int(v, &year)) return usage("--year takes a year");
       have_year = true;
       i++;
+    } else if (strcmp(a, "--journal") == 0) {
+      return usage("--journal comes first, followed only by journal files");
     } else {
       return usage("unknown option");
     }

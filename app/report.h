@@ -6,6 +6,11 @@
 #include "app.h"
 
 int report_main(int argc, char **argv, FILE *out);
+// --journal: the sessions of the journals named, one CSV row each.
+int journal_report(int nfiles, char **files, FILE *out);
+// True when the report sums up journals: the files named are then read from
+// the current directory, not from the working folder.
+bool report_reads_journals(int argc, char **argv);
 
 // What one census recorded for a state: population in persons and seats.
 struct CensusRecord {

@@ -53,6 +53,7 @@ int login_complete(void) {
   screen.login_done = 1;
   screen.login_started = 0;
   CVwriteoutputlog("User is: %s\n", user_name);
+  journal_entry("login", "", "");
   return cmd_redrawf(nullptr, 0, 0, 0);
 }
 
@@ -68,6 +69,14 @@ APP_COMMAND(cmd_startup) {
 // The alert says that nothing was saved: captures are off, or this one failed.
 APP_COMMAND(cmd_dosavesc) {
   char file[CV_NAMEBUF] = "apprtn";
-  if (graphfileformat == GRAPH_NONE || !CVsavescreen(file, graphfileformat)) CVPbeep();
+  if (graphfileformat == GRAPH_NONE) {
+    CVPbeep();
+    journal_entry("capture", "", "not saved", "no capture format in relocan.rcf");
+  } else if (!CVsavescreen(file, graphfileformat)) {
+    CVPbeep();
+    journal_entry("capture", "", "not saved", "error.log says why");
+  } else {
+    journal_entry("capture", "", file);
+  }
   return 1;
 }

@@ -16,6 +16,7 @@ int relocan_main(void) {
   CVsetendhooks(close_box_quit, terminate_quit);
   if (!CVopenoutputlog("wt")) refuse_start("Can't initialize log file.\n", 2000);
   read_configuration();
+  open_journal();
   load_states_map();
   load_state_names();
   data_year = defaultyear;

@@ -24,10 +24,9 @@ void show_population(const char *field, const char *back, bool current) {
   show_state_field(field, back, t.text);
 }
 
-void show_count(const char *field, const char *back, bool immigration) {
-  CountText t{};
-  if (const StateRecord *s = selected()) t = count_text(immigration ? s->net_immigration : s->net_migration);
-  show_state_field(field, back, t.text);
+void show_text_of(const char *field, const char *back, std::string (*text_of)(const StateRecord &)) {
+  const StateRecord *s = selected();
+  show_state_field(field, back, s ? text_of(*s).c_str() : "");
 }
 
 void set_button(const char *button, bool enabled) {
@@ -50,14 +49,19 @@ void show_seats(void) {
 void show_base_pop(void) { show_population("state_base_pop", "state_base_pop_back", false); }
 void show_cur_pop(void) { show_population("state_cur_pop", "state_cur_pop_back", true); }
 
-void show_growth_rate(void) {
-  char text[32] = "";
-  if (const StateRecord *s = selected()) std::snprintf(text, sizeof text, "%2.2f", (s->growth - 1.0) * 100.0);
-  show_state_field("state_growth_rate", "state_growth_rate_back", text);
+std::string growth_rate_text(const StateRecord &s) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%2.2f", (s.growth - 1.0) * 100.0);
+  return text;
 }
+std::string net_migration_text(const StateRecord &s) { return count_text(s.net_migration).text; }
+std::string net_immigration_text(const StateRecord &s) { return count_text(s.net_immigration).text; }
 
-void show_net_migration(void) { show_count("state_net_migration", "state_net_migration_back", false); }
-void show_net_immigration(void) { show_count("state_net_immigration", "state_net_immigration_back", true); }
+void show_growth_rate(void) { show_text_of("state_growth_rate", "state_growth_rate_back", growth_rate_text); }
+void show_net_migration(void) { show_text_of("state_net_migration", "state_net_migration_back", net_migration_text); }
+void show_net_immigration(void) {
+  show_text_of("state_net_immigration", "state_net_immigration_back", net_immigration_text);
+}
 
 // 0 the data year, 1 the projection year; written with or without a state.
 void show_year_label(int which) {

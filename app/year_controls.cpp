@@ -21,6 +21,7 @@ void project_to_new_year(void) {
   show_projection_year();
   rerun_projection();
   refresh_editor_year();
+  journal_entry("year", "", std::to_string(projection_year), seat_changes());
 }
 
 }  // namespace

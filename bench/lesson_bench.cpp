@@ -3,9 +3,9 @@
 // every redraw it causes: the pressed button, the map, the editor's fields)
 // and "Migrations" opening the migration map, each measured from the button
 // going down to its release being handled, against the full repaint
-// ("redrawf") of the same screen. After the table a summary gives each as a
-// multiple of the full repaint and of a copy of the whole surface, measured
-// in the same run.
+// ("redrawf") of the same screen, and the journal's entry for Run model on
+// its own. After the table a summary gives each as a multiple of the full
+// repaint and of a copy of the whole surface, measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -83,6 +83,15 @@ void BM_RunModelClick(benchmark::State &st) {
 }
 BENCHMARK(BM_RunModelClick)->Unit(benchmark::kMicrosecond);
 
+// What the journal adds to each click of Run model (and to each year step):
+// the seats compared with the decade's own, and the line written out.
+void BM_JournalRunModelEntry(benchmark::State &st) {
+  if (!lesson_ready()) return st.SkipWithError("the lesson's clicks did not select Nevada at 2040");
+  if (seat_changes().empty()) return st.SkipWithError("no seats moved by 2040");
+  for (auto _ : st) journal_command(cmd_run_model, "", std::to_string(projection_year), seat_changes());
+}
+BENCHMARK(BM_JournalRunModelEntry)->Unit(benchmark::kMicrosecond);
+
 // The map is what opens once it was the migration window used last (the
 // table is the first of a run); closing it again ("Done") is left out of the
 // figure.
@@ -120,5 +129,6 @@ int main(int argc, char **argv) {
                                  {"BM_ShowMigsOpensMap", "BM_SurfaceCopy", 20},
                                  {"BM_FullRepaint", "BM_SurfaceCopy", 0},
                                  {"BM_RunModelClick", "BM_FullRepaint", 0},
+                                 {"BM_JournalRunModelEntry", "BM_FullRepaint", 0},
                                  {"BM_ShowMigsOpensMap", "BM_FullRepaint", 0}});
 }

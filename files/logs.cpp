@@ -14,6 +14,7 @@ struct Logs {
   FILE *error = nullptr;   // error.log, banner first
   CVfatalhandler fatal = nullptr;
   FatalDisplay display = {};  // the platform's, once it has said them
+  CVfatalnotice notice = nullptr;
   bool output_failed = false;  // a write to it failed (and was said)
   bool error_failed = false;
 };
@@ -112,6 +113,17 @@ void CVerror(int code, const char *fmt, ...) {
     va_end(again);
     return;
   }
+  if (logs.notice != nullptr) {
+    // Taken first, so that a report made by the notice itself cannot call it again.
+    CVfatalnotice notice = logs.notice;
+    logs.notice = nullptr;
+    va_list copy;
+    va_copy(copy, again);
+    char text[512];
+    std::vsnprintf(text, sizeof text, fmt, copy);
+    va_end(copy);
+    notice(text);
+  }
   // Fatal errors can come before the display exists; its close allows that.
   if (logs.display.close) logs.display.close();
   CVcloselogs();
@@ -129,6 +141,7 @@ void CVerror(int code, const char *fmt, ...) {
 }
 
 void CVsetfatalhandler(CVfatalhandler h) { logs.fatal = h; }
+void CVsetfatalnotice(CVfatalnotice f) { logs.notice = f; }
 
 void CVcloselogs(void) {
   close_log(logs.error);

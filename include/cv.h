@@ -231,6 +231,10 @@ void CVcloselogs(void);                        // both logs closed (checked), fo
 // escape the exit; if it returns, the delay and the exit follow as usual.
 using CVfatalhandler = void (*)(int code);
 void CVsetfatalhandler(CVfatalhandler h);
+// The application's last word on a fatal error: called once with the message
+// as written to error.log, before the display closes.
+using CVfatalnotice = void (*)(const char *message);
+void CVsetfatalnotice(CVfatalnotice f);
 
 // ---------------------------------------------------------------------------
 // capture/ — screen capture

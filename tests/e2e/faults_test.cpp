@@ -101,6 +101,11 @@ TEST_P(DecadeThatCannotLoad, KeepsTheSession) {
   EXPECT_EQ(projection_year, 1970);
   EXPECT_EQ(selected_state, NO_STATE);
   EXPECT_EQ(read_text("output.log"), "User is: Ada\nUser incremented year to 1990.\nUser is reading 1970 data.\n");
+  // The journal keeps the try that failed as well as the decade read.
+  std::string journal = read_text("journal.csv");
+  EXPECT_NE(journal.find(",Ada,1980,decade,,1960,not loaded: the 1980 data and every change are kept\n"),
+            std::string::npos) << journal;
+  EXPECT_NE(journal.find(",Ada,1970,decade,,1970,\n"), std::string::npos) << journal;
 }
 
 const Broken broken[] = {

@@ -49,16 +49,24 @@ Step pick(int record) {
   return [record] { queue_pick(record); };
 }
 
-Step choose_decade(int row) {
-  // The Decade button on the menu bar, then the row of its menu.
-  return [row] {
-    headless_move(164, 12);
-    headless_click(164, 12);
+namespace {
+
+// The button of a menu on the menu bar at x, then the row of its menu,
+// whose items start 10 pixels further right.
+Step menu_choice(int x, int row) {
+  return [x, row] {
+    headless_move(x, 12);
+    headless_click(x, 12);
     headless_wait(20);
-    headless_move(174, 33 + 15 * row);
-    headless_click(174, 33 + 15 * row);
+    headless_move(x + 10, 33 + 15 * row);
+    headless_click(x + 10, 33 + 15 * row);
   };
 }
+
+}  // namespace
+
+Step choose_decade(int row) { return menu_choice(164, row); }
+Step choose_from_file_menu(int row) { return menu_choice(34, row); }
 
 std::string count_shown(long value) { return value == 0 ? "0" : std::to_string(value) + "00"; }
 std::string population_shown(long value) { return std::to_string(value) + "0"; }

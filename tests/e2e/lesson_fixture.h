@@ -11,6 +11,7 @@
 void queue_pick(int record);  // a click inside the state on the map
 Step pick(int record);
 Step choose_decade(int row);  // 0 is 1960 ... 6 is 2020
+Step choose_from_file_menu(int row);  // 0 saves a picture, 1 runs the model, 2 asks to quit
 
 // A count held in hundreds as the screen shows it, in persons: 0 as "0",
 // any other value followed by "00".

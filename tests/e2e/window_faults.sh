@@ -124,7 +124,8 @@ Unable to write to output.log: File too large'
 [ "$(sort "$work/stderr")" = "$expected" ] || fail "standard error: $(cat "$work/stderr")"
 
 # -- A disk that fills after the start: one page of tmpfs, which error.log's
-# banner takes; output.log's first entry then fails, and error.log says so.
+# banner takes; the journal's first line and output.log's first entry then
+# fail, and error.log says so.
 # The logs are copied out before the mount goes with its namespace.
 tmpfs_session() {
   mount -t tmpfs -o size=4k tmpfs "$work/small/run" || exit 1
@@ -162,7 +163,10 @@ if [ -n "$mounting" ]; then
   finish 1
   said="Unable to write to output.log: No space left on device"
   [ "$(cat "$work/stderr")" = "$said" ] || fail "standard error: $(cat "$work/stderr")"
+  # The journal's first line fails before output.log's first entry.
+  journal_said="Unable to write to the journal journal.csv: No space left on device"
   [ "$(cat "$work/small/error.log")" = "$(printf '%s%s' "$(head -n1 "$work/run/error.log")" "
+$journal_said
 $said")" ] || fail "error.log on the small disk: $(cat "$work/small/error.log")"
   [ ! -s "$work/small/output.log" ] || fail "output.log on the small disk was written"
 fi

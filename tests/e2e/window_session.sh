@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A session with the real program on a virtual X server, driven by xdotool:
 # log in, load 1960 from the Decade menu, open and cancel Quit, then quit.
-# The activity log must hold exactly those entries and the program must end
-# with status 0; the screen after the login must equal the headless golden
-# image. Skips (77) where Xvfb, xdotool or ImageMagick are missing.
+# The activity log and the journal must hold exactly those entries and the
+# program must end with status 0; the screen after the login must equal the
+# headless golden image. Skips (77) where Xvfb, xdotool or ImageMagick are missing.
 # Usage: window_session.sh RELOCAN DATA-DIR GOLDEN.png [SCREENSHOT.png]
 set -u
 relocan=$1 data=$2 golden=$3 shot=${4:-}
@@ -56,4 +56,12 @@ child_pid=
 expected='User is: Ada\nUser is reading 1960 data.\nUser Ada exiting.\n\n\n'
 [ "$(cat output.log)" = "$(printf "$expected")" ] || fail "output.log differs"
 cmp -s output.log <(printf "$expected") || fail "output.log differs in its line ends"
+# The journal: user, decade, event, state and value of each line.
+journal=$(cut -d, -f3-7 journal.csv)
+expected_journal='user,decade,event,state,value
+,1980,start,,
+Ada,1980,login,,
+Ada,1960,decade,,1960
+Ada,1960,quit,,'
+[ "$journal" = "$expected_journal" ] || fail "journal.csv differs: $journal"
 echo "window session passed"

@@ -3,7 +3,7 @@
 //   session: log in with a typed name, point at California (the screen must
 //     equal the headless golden image), load 1960 from the Decade menu, save
 //     a screen capture, kept with the record; open Quit and cancel it, then quit:
-//     output.log exact, exit status 0.
+//     output.log and the journal exact, exit status 0.
 //   fatal: a press beside the name prompt beeps; Control-Q ends with status
 //     -1 and its message in error.log; after a reload the earlier session's
 //     logs are still kept.
@@ -305,7 +305,7 @@ const cases = {
       'apprtn00.gif').slice(0, 6))`), 'GIF87a', 'the capture kept');
     // Under its own name only: the name it was written under went with the rename.
     expectEqual(await page.eval('Module.records.sessions().find((s) => s.current).files.map((f) => f.name).join(" ")'),
-      'apprtn00.gif error.log output.log', 'the files of the session');
+      'apprtn00.gif error.log journal.csv output.log', 'the files of the session');
 
     // Where the Quit window's buttons stand, over the map.
     const buttons = [250, 245, 390, 280];
@@ -326,6 +326,14 @@ const cases = {
     expectEqual(await readLog(page, 'output.log'),
       'User is: Ada\nUser is reading 1960 data.\nUser Ada exiting.\n\n\n', 'output.log');
     expectEqual(await readLog(page, 'error.log'), BANNER, 'error.log');
+    // The journal is kept and offered with the rest of the session's record.
+    const journal = (await readLog(page, 'journal.csv')).split('\n');
+    expectEqual(journal[0], 'time,session,user,decade,event,state,value,detail', 'the journal header');
+    expectEqual(journal.slice(1).map((line) => line.split(',').slice(2, 7).join(',')).join('|'),
+      ',1980,start,,|Ada,1980,login,,|Ada,1960,decade,,1960|Ada,1960,capture,,apprtn00.gif|' +
+      'Ada,1960,quit,,|', 'the journal');
+    await poll(() => page.eval(`document.getElementById('sessions').textContent.includes('journal.csv')`),
+      'the page to offer journal.csv');
     const status = await page.eval('document.getElementById("status").textContent');
     if (!status.includes('has ended')) throw new Error(`the page does not say the program ended: ${status}`);
   },
@@ -342,6 +350,9 @@ const cases = {
     expectEqual(await page.eval('Module.exitStatus'), -1, 'exit status after Control-Q');
     const message = "Program terminated by the user pressing 'Control-Q'.\n";
     expectEqual(await readLog(page, 'error.log'), BANNER + message, 'error.log');
+    const journal = (await readLog(page, 'journal.csv')).trim().split('\n');
+    expectEqual(journal[journal.length - 1].split(',').slice(2).join(','), `Ada,1980,fatal,,,${message.trimEnd()}`,
+      "the journal's last line");
     const status = await page.eval('document.getElementById("status").textContent');
     if (!status.includes(message.trimEnd())) throw new Error(`the page does not give the message: ${status}`);
     await saved(page);

@@ -14,6 +14,7 @@ enum { WIDTH = 640, HEIGHT = 480, ROWBYTES = WIDTH / 2, COLORS = 16 };
 enum { FILEHEADER = 14, INFOHEADER = 40, COLORTABLE = 4 * COLORS };
 constexpr uint32_t PIXELS_AT = FILEHEADER + INFOHEADER + COLORTABLE;  // 118
 constexpr uint32_t IMAGE_SIZE = ROWBYTES * HEIGHT;                    // 153600
+static_assert(PIXELS_AT + IMAGE_SIZE == BMP_FILE_SIZE);
 
 void le16(uint8_t *p, uint16_t v) {
   p[0] = uint8_t(v);
@@ -63,6 +64,9 @@ bool write_color_table(FILE *f) {
 // beyond 15 cannot come back from CVPreadrow with a 16-entry palette; the
 // mask keeps a neighbouring pixel intact all the same.
 static_assert(std::endian::native == std::endian::little, "a pair's first index is its low byte");
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void pack_row(const uint8_t *row, uint8_t *packed) {
   using Pairs = uint16_t __attribute__((vector_size(32)));
   using Bytes = uint8_t __attribute__((vector_size(16)));
@@ -90,20 +94,22 @@ int CVwritebmp(FILE *f) {
     CVerror(CV_WARNING, "Error writing Bit Map palette structure to file.\n");
     return 0;
   }
-  CVerror(CV_WARNING, "Struct Sizes:\n bmfh = %d, bmih = %d, ", FILEHEADER, INFOHEADER);
-  CVerror(CV_WARNING, "acolors = %d\nDWORD = %d, CVWORD = %d, CVBYTE = %d\n", COLORTABLE, 4, 2, 1);
+  // Both reports in one entry: the same lines, one write to the log.
+  CVerror(CV_WARNING, "Struct Sizes:\n bmfh = %d, bmih = %d, acolors = %d\nDWORD = %d, CVWORD = %d, CVBYTE = %d\n",
+          FILEHEADER, INFOHEADER, COLORTABLE, 4, 2, 1);
   capture_prepare();
 
   // Bottom row first, gathered in one block (all of them when memory
-  // allows) and written as one.
+  // allows) and written as one; the block's rows are marked once all of
+  // them have been read.
   RowBlock block = capture_rows(ROWBYTES, HEIGHT);
   uint8_t row[WIDTH];
   int filled = 0;
   for (int y = HEIGHT - 1; block.rows && y >= 0; y--) {
     CVPreadrow(y, row);
     pack_row(row, block.bytes.get() + size_t(filled++) * ROWBYTES);
-    capture_mark_row(y);
     if (filled < block.rows && y > 0) continue;
+    capture_mark_rows(y, filled);
     // The last rows also push out what the stream still holds, so that a
     // full disk shows here and not as a silent loss at close.
     if (!capture_put(f, block.bytes.get(), size_t(filled) * ROWBYTES) || (y == 0 && std::fflush(f) != 0))

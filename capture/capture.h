@@ -15,7 +15,10 @@ DrawingState capture_state(void);             // remember the colour and window
 void capture_prepare(void);                   // white in "root", for the marks
 DrawingState capture_begin(void);             // both of the above
 void capture_end(const DrawingState &saved);  // put back, then repaint everything
-void capture_mark_row(int y);                 // progress marks on screen row y
+void capture_mark_rows(int y, int n);         // progress marks on screen rows y .. y + n - 1
+
+// A BMP capture's size: it never changes.
+constexpr size_t BMP_FILE_SIZE = 153718;
 
 // The component a palette entry shows: the display keeps the low 6 bits
 // (times 4 they fill a byte), so the files describe the same colour.

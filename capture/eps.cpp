@@ -205,17 +205,18 @@ int CVwriteeps(FILE *f, int color) {
   make_texts(t, color != 0);
   const int step = color ? 3 : 1;
   // The rows' text gathered in one block, all of the screen when memory
-  // allows; each row marked once it has been read.
+  // allows; the block's rows marked once all of them have been read.
   const size_t row_bytes = row_text_size(t, step);
   RowBlock block = capture_rows(row_bytes, 480);
   char *text = reinterpret_cast<char *>(block.bytes.get());
   uint8_t row[640];
   size_t made = 0;
   Written written = block.rows ? WRITTEN : PIXEL_FAILED;
-  for (int y = 0; written == WRITTEN && y < 480; y++) {
+  for (int y = 0, first = 0; written == WRITTEN && y < 480; y++) {
     made += row_text(t, step, CVPreadrow(y, row), text + made);
-    capture_mark_row(y);
     if (made < size_t(block.rows) * row_bytes && y < 479) continue;
+    capture_mark_rows(first, y + 1 - first);
+    first = y + 1;
     written = put_pixel_text(f, text, made);
     made = 0;
   }

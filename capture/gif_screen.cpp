@@ -13,7 +13,7 @@ namespace {
 void screen_rows(int x, int y, int n, uint8_t *out) {
   static uint8_t row[640];
   CVPreadrow(y, x == 0 && n == 640 ? out : row);
-  if (y > 0) capture_mark_row(y - 1);
+  if (y > 0) capture_mark_rows(y - 1, 1);
   if (x == 0 && n == 640) return;
   for (int i = 0; i < n; i++) out[i] = x + i >= 0 && x + i < 640 ? row[x + i] : 0;
 }

@@ -21,6 +21,7 @@ namespace {
 struct Format {
   const char *ending;
   int (*write)(FILE *f);
+  size_t size;  // the file's size where it never changes, else 0
 };
 
 int write_gray(FILE *f) { return CVwriteeps(f, 0); }
@@ -29,10 +30,31 @@ int write_gif(FILE *) { return CVwritegif(); }
 
 // Index = capture type; the GIF writer is handed its file by CVgifcreate.
 const Format formats[] = {
-    {nullptr, nullptr}, {".bmp", CVwritebmp}, {".ps", write_gray},
-    {".ps", write_color}, {".gif", write_gif},
+    {nullptr, nullptr, 0}, {".bmp", CVwritebmp, BMP_FILE_SIZE}, {".ps", write_gray, 0},
+    {".ps", write_color, 0}, {".gif", write_gif, 0},
 };
 constexpr int GIF_TYPE = 4;
+
+// A stream buffer that holds a whole capture of a fixed size, kept from one
+// capture to the next: made anew each time, its pages would cost more than
+// the system call it saves.
+struct StreamBuffer {
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0;
+};
+StreamBuffer stream_buffer;
+
+// Gives f a buffer of n bytes where memory allows, so that the whole file
+// goes out in one system call: on a new file a first small write costs the
+// kernel about as much as the rest of the file.
+void buffer_whole_file(FILE *f, size_t n) {
+  StreamBuffer &b = stream_buffer;
+  if (b.size < n) {
+    b.bytes.reset(new (std::nothrow) char[n]);
+    b.size = b.bytes ? n : 0;
+  }
+  if (b.bytes) setvbuf(f, b.bytes.get(), _IOFBF, n);
+}
 
 // The first free name of apprtn00 .. apprtn99 (for the base name "apprtn")
 // from number `from` on: anything of that name, a link or a folder too,
@@ -109,6 +131,7 @@ int CVsavescreen(char *name, int type) {
     std::remove(part.c_str());
     f = CVopenfile(part.c_str(), "wbx");
   }
+  if (f != nullptr && format.size) buffer_whole_file(f, format.size);
   bool created = f != nullptr;
   if (created && type == GIF_TYPE) {
     // The encoder opens the file itself; the claimed (empty) file is ours.
@@ -162,11 +185,11 @@ void capture_end(const DrawingState &saved) {
   restore_drawing(saved);
 }
 
-// Columns 0 to 4 and 636 to 640 (the last one is off the screen), each
-// five pixels in one fill.
-void capture_mark_row(int y) {
-  CVwfillrect(0, y, 5, 1);
-  CVwfillrect(636, y, 5, 1);
+// Columns 0 to 4 and 636 to 640 (the last one is off the screen) of rows
+// y .. y + n - 1, each side in one fill.
+void capture_mark_rows(int y, int n) {
+  CVwfillrect(0, y, 5, n);
+  CVwfillrect(636, y, 5, n);
 }
 
 RowBlock capture_rows(size_t row_bytes, int rows) {

@@ -321,22 +321,27 @@ uint8_t *CVPreadrow(int y, uint8_t *buffer) {
   }
   const uint8_t *row = surface.pixels + y * SURFACE_W;
   // The usual case, nothing to map: all the row's bits together are below
-  // the palette's size (so is every byte).
-  using Block = uint64_t __attribute__((vector_size(16)));
-  Block all = {};
-  for (int x = 0; x < SURFACE_W; x += sizeof(Block)) {
-    Block b;
-    std::memcpy(&b, row + x, sizeof b);
-    all |= b;
+  // the palette's size (so is every byte). The row is copied as it is
+  // checked, four blocks at a time so that no OR waits for the one before.
+  using Block = uint8_t __attribute__((vector_size(16)));
+  Block a = {}, b = {}, c = {}, d = {};
+  static_assert(SURFACE_W % (4 * sizeof(Block)) == 0);
+  for (int x = 0; x < SURFACE_W; x += 4 * sizeof(Block)) {
+    Block p, q, r, s;
+    std::memcpy(&p, row + x, sizeof p);
+    std::memcpy(&q, row + x + 16, sizeof q);
+    std::memcpy(&r, row + x + 32, sizeof r);
+    std::memcpy(&s, row + x + 48, sizeof s);
+    std::memcpy(buffer + x, &p, sizeof p);
+    std::memcpy(buffer + x + 16, &q, sizeof q);
+    std::memcpy(buffer + x + 32, &r, sizeof r);
+    std::memcpy(buffer + x + 48, &s, sizeof s);
+    a |= p, b |= q, c |= r, d |= s;
   }
-  uint64_t bits = all[0] | all[1];
-  bits |= bits >> 32;
-  bits |= bits >> 16;
-  bits |= bits >> 8;
-  if ((bits & 0xFF) < uint64_t(surface.palettesize)) {
-    std::memcpy(buffer, row, SURFACE_W);
-    return buffer;
-  }
+  a |= b | c | d;
+  uint8_t bits = 0;
+  for (size_t i = 0; i < sizeof a; i++) bits |= a[i];
+  if (bits < surface.palettesize) return buffer;
   for (int x = 0; x < SURFACE_W; x++) buffer[x] = surface.readback[row[x]];
   return buffer;
 }

@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define BMP_PACK_AVX2 1
+#endif
+
 #include "capture.h"
 #include "cv.h"
 #include "runtime.h"
@@ -64,10 +69,7 @@ bool write_color_table(FILE *f) {
 // beyond 15 cannot come back from CVPreadrow with a 16-entry palette; the
 // mask keeps a neighbouring pixel intact all the same.
 static_assert(std::endian::native == std::endian::little, "a pair's first index is its low byte");
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void pack_row(const uint8_t *row, uint8_t *packed) {
+void pack_pairs(const uint8_t *row, uint8_t *packed) {
   using Pairs = uint16_t __attribute__((vector_size(32)));
   using Bytes = uint8_t __attribute__((vector_size(16)));
   for (int k = 0; k < ROWBYTES; k += 16) {
@@ -76,6 +78,32 @@ void pack_row(const uint8_t *row, uint8_t *packed) {
     Bytes b = __builtin_convertvector((p & 15) << 4 | (p >> 8 & 15), Bytes);
     std::memcpy(packed + k, &b, sizeof b);
   }
+}
+
+#ifdef BMP_PACK_AVX2
+// The same, 64 pixels at a time: each index cut to its four bits, then a
+// pair made one byte as 16 times the first plus the second.
+[[gnu::target("avx2")]] void pack_pairs_avx2(const uint8_t *row, uint8_t *packed) {
+  const __m256i low = _mm256_set1_epi8(15);
+  const __m256i weights = _mm256_set1_epi16(0x0110);  // the bytes 16, 1
+  for (int k = 0; k < ROWBYTES; k += 32) {
+    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row + 2 * k));
+    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row + 2 * k + 32));
+    a = _mm256_maddubs_epi16(_mm256_and_si256(a, low), weights);
+    b = _mm256_maddubs_epi16(_mm256_and_si256(b, low), weights);
+    // The pack works within each half: put the four quarters back in order.
+    __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(packed + k), bytes);
+  }
+}
+#endif
+
+void pack_row(const uint8_t *row, uint8_t *packed) {
+#ifdef BMP_PACK_AVX2
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return pack_pairs_avx2(row, packed);
+#endif
+  pack_pairs(row, packed);
 }
 
 }  // namespace

@@ -48,6 +48,46 @@ inline void grow_dirty(int x0, int y0, int x1, int y1) {
   d.y1 = std::max(d.y1, y1);
 }
 
+// A row copied to out; the result is all its bytes ORed together. Four
+// blocks at a time, so that no OR waits for the one before; 32-byte blocks
+// where the processor has them.
+using Block16 = uint8_t __attribute__((vector_size(16)));
+using Block32 = uint8_t __attribute__((vector_size(32)));
+template <typename Block>
+[[gnu::always_inline]] inline uint8_t copy_bits(const uint8_t *row, uint8_t *out) {
+  constexpr int B = sizeof(Block);
+  static_assert(SURFACE_W % (4 * B) == 0);
+  Block a = {}, b = {}, c = {}, d = {};
+  for (int x = 0; x < SURFACE_W; x += 4 * B) {
+    Block p, q, r, s;
+    std::memcpy(&p, row + x, B);
+    std::memcpy(&q, row + x + B, B);
+    std::memcpy(&r, row + x + 2 * B, B);
+    std::memcpy(&s, row + x + 3 * B, B);
+    std::memcpy(out + x, &p, B);
+    std::memcpy(out + x + B, &q, B);
+    std::memcpy(out + x + 2 * B, &r, B);
+    std::memcpy(out + x + 3 * B, &s, B);
+    a |= p, b |= q, c |= r, d |= s;
+  }
+  a |= b | c | d;
+  uint8_t bits = 0;
+  for (int i = 0; i < B; i++) bits |= a[i];
+  return bits;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx2")]] uint8_t copy_bits_avx2(const uint8_t *row, uint8_t *out) { return copy_bits<Block32>(row, out); }
+#endif
+
+uint8_t copy_row_bits(const uint8_t *row, uint8_t *out) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return copy_bits_avx2(row, out);
+#endif
+  return copy_bits<Block16>(row, out);
+}
+
 // Fills columns x0..x1-1 of rows y0..y1-1, limited to the clip.
 void fill_area(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   const SurfaceRect &c = surface.clip;
@@ -321,26 +361,8 @@ uint8_t *CVPreadrow(int y, uint8_t *buffer) {
   }
   const uint8_t *row = surface.pixels + y * SURFACE_W;
   // The usual case, nothing to map: all the row's bits together are below
-  // the palette's size (so is every byte). The row is copied as it is
-  // checked, four blocks at a time so that no OR waits for the one before.
-  using Block = uint8_t __attribute__((vector_size(16)));
-  Block a = {}, b = {}, c = {}, d = {};
-  static_assert(SURFACE_W % (4 * sizeof(Block)) == 0);
-  for (int x = 0; x < SURFACE_W; x += 4 * sizeof(Block)) {
-    Block p, q, r, s;
-    std::memcpy(&p, row + x, sizeof p);
-    std::memcpy(&q, row + x + 16, sizeof q);
-    std::memcpy(&r, row + x + 32, sizeof r);
-    std::memcpy(&s, row + x + 48, sizeof s);
-    std::memcpy(buffer + x, &p, sizeof p);
-    std::memcpy(buffer + x + 16, &q, sizeof q);
-    std::memcpy(buffer + x + 32, &r, sizeof r);
-    std::memcpy(buffer + x + 48, &s, sizeof s);
-    a |= p, b |= q, c |= r, d |= s;
-  }
-  a |= b | c | d;
-  uint8_t bits = 0;
-  for (size_t i = 0; i < sizeof a; i++) bits |= a[i];
+  // the palette's size (so is every byte).
+  uint8_t bits = copy_row_bits(row, buffer);
   if (bits < surface.palettesize) return buffer;
   for (int x = 0; x < SURFACE_W; x++) buffer[x] = surface.readback[row[x]];
   return buffer;

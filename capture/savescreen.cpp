@@ -128,8 +128,11 @@ int CVsavescreen(char *name, int type) {
   std::string part = path + ".part";
   FILE *f = nullptr;
   if (!path.empty() && fits) {
-    std::remove(part.c_str());
     f = CVopenfile(part.c_str(), "wbx");
+    if (f == nullptr && errno == EEXIST) {  // left by a capture killed in the middle
+      std::remove(part.c_str());
+      f = CVopenfile(part.c_str(), "wbx");
+    }
   }
   if (f != nullptr && format.size) buffer_whole_file(f, format.size);
   bool created = f != nullptr;

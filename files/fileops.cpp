@@ -61,7 +61,9 @@ FILE *CVopenfile(const char *path, const char *mode) {
     errno = err;
     return nullptr;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // The status flags it was opened with, less O_NONBLOCK (of the flags
+  // given, O_APPEND is the only other one F_SETFL keeps).
+  fcntl(fd, F_SETFL, flags & O_APPEND);
   FILE *f = fdopen(fd, mode);
   if (f == nullptr) close(fd);
   return f;

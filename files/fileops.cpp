@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <stdio_ext.h>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -65,7 +67,13 @@ FILE *CVopenfile(const char *path, const char *mode) {
   // given, O_APPEND is the only other one F_SETFL keeps).
   fcntl(fd, F_SETFL, flags & O_APPEND);
   FILE *f = fdopen(fd, mode);
-  if (f == nullptr) close(fd);
+  if (f == nullptr) {
+    close(fd);
+    return nullptr;
+  }
+  // A data file is read or written by one thread only: its stream need not
+  // take a lock a character, as it would once the program has a thread.
+  __fsetlocking(f, FSETLOCKING_BYCALLER);
   return f;
 }
 

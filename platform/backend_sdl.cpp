@@ -232,6 +232,10 @@ void CVPcreatewindow(const char *title, int scale) {
   // Before SDL starts, so that SDL's own handler passes errors on to ours.
   if (!sdl.xerror) sdl.xerror = XSetErrorHandler(on_x_error);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) CVerror(CV_FATAL, "Can't open the display: %s\n", SDL_GetError());
+  // The fonts need no window: they load while it is made. Not before
+  // SDL_Init, whose reading of the keyboard's tables is much slower through
+  // the locked stdio of a program with threads.
+  fonts_preload();
   sdl.video = true;
   SDL_DisplayMode desktop;
   if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = desktop.h = 0;
@@ -251,10 +255,13 @@ void CVPcreatewindow(const char *title, int scale) {
   sdl.scale = sdl.scalerequest ? sdl.scalerequest : fitting_scale(usable.w, usable.h, 0, 0);
   if (sdl.scalerequest) shrink_request(0, 0);
   sdl.title = title ? title : "";
-  sdl.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                              SURFACE_W * sdl.scale, SURFACE_H * sdl.scale, SDL_WINDOW_HIDDEN);
+  // Shown at once, centred as if it had no frame: moved below only if the
+  // frame, known once it is shown, changes that.
+  WindowPlacement at = {SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 0, 0};
+  if (desktop.w > 0) at = centre_window(desktop.w, desktop.h, 0, 0, sdl.scale);
+  const int shown_scale = sdl.scale;
+  sdl.window = SDL_CreateWindow(title ? title : "", at.x, at.y, SURFACE_W * sdl.scale, SURFACE_H * sdl.scale, 0);
   if (!sdl.window) CVerror(CV_FATAL, "Can't create the window: %s\n", SDL_GetError());
-  SDL_ShowWindow(sdl.window);
   int top = 0, left = 0, bottom = 0, right = 0;
   if (SDL_GetWindowBordersSize(sdl.window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
   if (!sdl.scalerequest) {
@@ -272,7 +279,8 @@ void CVPcreatewindow(const char *title, int scale) {
   if (desktop.w > 0) {
     // SDL places the inside; the frame is measured and centred with it.
     WindowPlacement p = centre_window(desktop.w, desktop.h, left + right, top + bottom, sdl.scale);
-    SDL_SetWindowPosition(sdl.window, p.x + left, p.y + top);
+    if (p.x + left != at.x || p.y + top != at.y || sdl.scale != shown_scale)
+      SDL_SetWindowPosition(sdl.window, p.x + left, p.y + top);
   }
   surface_open();
   if (sdl.scale == 1)

@@ -3,6 +3,11 @@
 // the build has (fonts.h).
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <system_error>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 
 #include "cv.h"
 #include "fonts.h"
@@ -12,14 +17,27 @@ namespace {
 
 enum { REGULAR_CODE = 10, BOLD_CODE = 15 };
 
+// Fonts being loaded on a thread of their own, for fonts_open to take.
+struct Preload {
+  Font font[2];
+  bool ok = false;
+#ifndef __EMSCRIPTEN__
+  std::thread thread;
+  ~Preload() {  // a program that ends before it takes them waits for the thread
+    if (thread.joinable()) thread.join();
+  }
+#endif
+};
+
 struct Fonts {
   Font font[2];  // 0 regular, 1 bold
   bool loaded;
   int code;      // code last passed to CVPsetfont
   int inuse;     // 0 regular, 1 bold
+  std::unique_ptr<Preload> preload;
 };
 
-Fonts fonts = {{}, false, REGULAR_CODE, 0};
+Fonts fonts = {{}, false, REGULAR_CODE, 0, nullptr};
 
 [[noreturn]] void no_font(void) {
   CVerror(CV_FATAL,
@@ -28,9 +46,26 @@ Fonts fonts = {{}, false, REGULAR_CODE, 0};
   std::exit(-1);  // a fatal error does not return
 }
 
+// The preloaded fonts once their thread has finished, if there are any.
+bool take_preload(bool *ok) {
+  if (!fonts.preload) return false;
+  std::unique_ptr<Preload> p = std::move(fonts.preload);
+#ifndef __EMSCRIPTEN__
+  if (p->thread.joinable()) p->thread.join();
+#endif
+  *ok = p->ok;
+  if (p->ok)
+    for (int i = 0; i < 2; i++) fonts.font[i] = std::move(p->font[i]);
+  return true;
+}
+
 void load_fonts(void) {
-  FontFace faces[2];
-  if (!fonts_load(fonts.font, faces)) no_font();
+  bool ok;
+  if (!take_preload(&ok)) {
+    FontFace faces[2];
+    ok = fonts_load(fonts.font, faces);
+  }
+  if (!ok) no_font();
   fonts.loaded = true;
 }
 
@@ -51,6 +86,27 @@ void fonts_open(void) {
   fonts.inuse = 0;
 }
 
+// Nothing but files and the font libraries: the thread shares no state with
+// the rest of the program until fonts_open takes what it made.
+void fonts_preload(void) {
+#ifndef __EMSCRIPTEN__
+  if (fonts.loaded || fonts.preload) return;
+  auto p = std::make_unique<Preload>();
+  Preload *q = p.get();
+  try {
+    p->thread = std::thread([q] {
+      FontFace faces[2];
+      q->ok = fonts_load(q->font, faces);
+    });
+  } catch (const std::system_error &) {
+    return;  // no thread to be had: fonts_open loads them itself
+  }
+  fonts.preload = std::move(p);
+#endif
+}
+
+// Fonts still being loaded stay for the next fonts_open (or are waited for
+// when the program ends).
 void fonts_close(void) {
   fonts.font[0] = Font{};
   fonts.font[1] = Font{};

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -16,7 +17,10 @@ namespace {
 enum { SLOTS = 5 };
 
 struct Slot {
-  std::vector<uint8_t> image;  // empty: the slot has no image
+  // Null: the slot has no image. Not cleared when made: a save writes every
+  // byte that a restore reads, and the untouched pages of a large block cost
+  // nothing until then.
+  std::unique_ptr<uint8_t[]> image;
   int imagew, imageh;
   int savedw, savedh;          // savedw 0: nothing held
 };
@@ -388,11 +392,8 @@ int CVPallocstore(int slot, int w, int h) {
   Slot &s = surface.slots[slot];
   s = Slot{};
   if (w <= 0 || h <= 0) return 1;
-  try {
-    s.image.assign(size_t(w) * size_t(h), 0);
-  } catch (const std::bad_alloc &) {
-    return 0;
-  }
+  s.image.reset(new (std::nothrow) uint8_t[size_t(w) * size_t(h)]);
+  if (!s.image) return 0;
   s.imagew = w;
   s.imageh = h;
   return 1;
@@ -403,7 +404,7 @@ int CVPsavestore(int slot, int x, int y, int w, int h) {
   if (slot < 1 || slot > SLOTS) return 0;
   Slot &s = surface.slots[slot];
   if (s.savedw > 0) return 0;
-  if (s.image.empty()) CVerror(CV_FATAL, "Error:  attempt to copy from null bstore %d.\n", slot);
+  if (!s.image) CVerror(CV_FATAL, "Error:  attempt to copy from null bstore %d.\n", slot);
   w = std::min(w, s.imagew);
   h = std::min(h, s.imageh);
   if (w <= 0 || h <= 0) return 1;
@@ -411,7 +412,7 @@ int CVPsavestore(int slot, int x, int y, int w, int h) {
   int64_t a = std::max<int64_t>(x, 0), b = std::min<int64_t>(int64_t(x) + w, SURFACE_W);
   for (int j = 0; j < h; j++) {
     int64_t sy = int64_t(y) + j;
-    uint8_t *row = s.image.data() + size_t(j) * s.imagew;
+    uint8_t *row = s.image.get() + size_t(j) * s.imagew;
     std::memset(row, 0, size_t(w));
     if (sy < 0 || sy >= SURFACE_H || a >= b) continue;
     std::memcpy(row + (a - x), surface.pixels + sy * SURFACE_W + a, size_t(b - a));
@@ -431,7 +432,7 @@ int CVPrestorestore(int slot, int x, int y) {
     int64_t a = std::max<int64_t>(x, c.x0), b = std::min<int64_t>(int64_t(x) + s.savedw, c.x1);
     if (a >= b) continue;
     std::memcpy(surface.pixels + dy * SURFACE_W + a,
-                s.image.data() + size_t(j) * s.imagew + (a - x), size_t(b - a));
+                s.image.get() + size_t(j) * s.imagew + (a - x), size_t(b - a));
     grow_dirty(int(a), int(dy), int(b), int(dy) + 1);
   }
   s.savedw = s.savedh = 0;

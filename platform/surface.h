@@ -25,5 +25,6 @@ void surface_close(void);                     // release slots, palette, fonts
 void backend_present(void);
 
 // glyphs.cpp
+void fonts_preload(void);                     // start loading both on a thread of their own
 void fonts_open(void);                        // both fonts, fatal if none can be found
 void fonts_close(void);

@@ -89,9 +89,34 @@ int CVrdboolean(void) {
   return strcasecmp(word, "true") == 0;
 }
 
+namespace {
+
+// What fscanf's "%ld" does, without its cost a call (the data sets hold
+// thousands of numbers): blanks skipped, a sign, the digits; EOF when the
+// file ends first, 0 when something else comes before a digit (a sign is
+// taken, anything else left); a value beyond the range of long saturates.
+int scan_long(long *v) {
+  int c = next_char();
+  while (c == ' ' || (c >= '\t' && c <= '\r')) c = next_char();
+  if (c == EOF) return EOF;
+  bool negative = c == '-';
+  if (c == '-' || c == '+') c = next_char();
+  if (c < '0' || c > '9') {
+    put_back(c);
+    return 0;
+  }
+  unsigned long n = 0, limit = negative ? 0ul - static_cast<unsigned long>(LONG_MIN) : LONG_MAX;
+  for (; c >= '0' && c <= '9'; c = next_char()) n = n > (limit - unsigned(c - '0')) / 10 ? limit : n * 10 + unsigned(c - '0');
+  put_back(c);
+  *v = negative ? static_cast<long>(0ul - n) : static_cast<long>(n);
+  return 1;
+}
+
+}  // namespace
+
 int CVrdinteger(void) {
   long v = 0;
-  int got = reader.current ? std::fscanf(reader.current, "%ld", &v) : EOF;
+  int got = reader.current ? scan_long(&v) : EOF;
   reader.failed = got != 1;
   if (got == EOF) {
     CVerror(CV_WARNING, "Unexpected error in CVrdinteger\n");

@@ -3,8 +3,8 @@
 # server: a second copy started in the same folder, SIGTERM and SIGINT, the
 # close box, a disk that is full from the start (a file size limit of 0) and
 # one that fills after the start (a small tmpfs, where one can be mounted),
-# an interface file that is a FIFO, and the message box that shows a fatal
-# start-up message when nobody reads standard output.
+# an interface file that is a FIFO, no font at all, and the message box that
+# shows a fatal start-up message when nobody reads standard output.
 # Skips (77) where Xvfb, xdotool or ImageMagick are missing.
 # Usage: window_faults.sh RELOCAN DATA-DIR CLOSE-REQUEST [SCREENSHOT-DIR]
 set -u
@@ -35,11 +35,12 @@ finish() {
 }
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
 quit_open() { pixel_is "215 195" "srgb(208,208,208)"; }  # the Quit window's face
-# A message box: a window of that title smaller than the program's own
-# (found with xwininfo: this xdotool cannot read the box's UTF-8 title).
+# A message box: a window of that title lower than the program's own (a
+# long message makes it wider), found with xwininfo: this xdotool cannot
+# read the box's UTF-8 title.
 # Only a box that is mapped counts: one still being made cannot take the focus.
 box_shown() {
-  box=$(xwininfo -root -children | awk -v t="\"$1\":" '$2 == t { split($4, s, "x"); if (s[1] + 0 < 640) print $1 }' | head -n1)
+  box=$(xwininfo -root -children | awk -v t="\"$1\":" '$2 == t { split($4, s, "x"); if (s[2] + 0 < 480) print $1 }' | head -n1)
   [ -n "$box" ] && xwininfo -id "$box" 2> /dev/null | grep -q IsViewable
 }
 # press_return_on_box TITLE: Return to the box while it shows; holds once it
@@ -184,5 +185,23 @@ dismiss_box Relocan fifo_refused
 finish 255
 [ "$(cat "$work/stdout")" = "Cannot open interface file |ui.fifo|." ] || fail "standard output: $(cat "$work/stdout")"
 grep -qxF "Cannot open interface file |ui.fifo|." error.log || fail "error.log lacks the message"
+
+# -- No font to be had: the fonts load while the window is made, and what
+# is said comes in the order of the start all the same: the window's own
+# warning first, then the missing font, in error.log, on standard output
+# and in the box.
+program_dir "$work/nofont" "windowscale= 2"
+cd "$work/nofont" || fail "no folder"
+printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' > none.conf
+wid=
+FONTCONFIG_FILE="$work/nofont/none.conf" "$relocan" > "$work/stdout" 2>&1 &
+child_pid=$!
+wait_for "the message box" box_shown Relocan
+dismiss_box Relocan no_font
+finish 255
+nofont='No usable "Helvetica" or sans-serif font was found: install the package xfonts-75dpi (or fonts-liberation) and fontconfig.'
+[ "$(cat "$work/stdout")" = "$nofont" ] || fail "standard output: $(cat "$work/stdout")"
+[ "$(tail -n +2 error.log)" = "$(printf '%s\n%s' "windowscale 2 does not fit the usable desktop of 1024 x 768: using 1." "$nofont")" ] ||
+  fail "error.log: $(cat error.log)"
 
 echo "window faults passed"

@@ -562,9 +562,9 @@ const cases = {
     const page = await open(600, 500);
     await page.goto(url);
     await started(page);
-    if (!(await page.eval('document.documentElement.scrollHeight > innerHeight'))) {
-      throw new Error('the page is too short to scroll, which this test needs');
-    }
+    // The record of each session under the picture, once the picture is shown.
+    await poll(() => page.eval('document.documentElement.scrollHeight > innerHeight'),
+      'the page to be long enough to scroll, which this test needs');
     await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
     const drag = async (x, y) => {
       await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });

@@ -45,5 +45,4 @@
     return FS.mayCreateThrowing(dir, name);
   };
   fs.mayCreateThrowing = mayCreate;
-
 })();

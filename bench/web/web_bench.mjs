@@ -5,6 +5,7 @@
 // loads) and to the frame that shows it, where Relocan's start spends that
 // time, and the renderer's CPU time while the page sits idle for 30 s.
 // Usage: node bench/web/web_bench.mjs SITE-DIR   (web/build.sh makes one)
+// IDLE_S=N idles N s instead of 30, for a quick look at the rest.
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';

@@ -132,13 +132,14 @@ try {
   // Medians of each mark and of each step to the next, over the same loads.
   const steps = [...MARKS, [null, 'first picture']];
   const at = (m, i) => (steps[i][0] ? m[steps[i][0]] : picture[loads.marks.indexOf(m)]);
-  console.log('Relocan\'s start, ms after navigation (and the step from the one before), medians:');
-  steps.forEach(([, what], i) => {
-    const when = loads.marks.map((m) => at(m, i)).filter((t) => t !== undefined);
-    const step = i ? loads.marks.map((m) => at(m, i) - at(m, i - 1)).filter((t) => !Number.isNaN(t)) : [];
-    if (!when.length) return;  // a site from before the marks
-    console.log(`  ${what}: ${median(when).toFixed(1)}${i ? ` (+${median(step).toFixed(1)})` : ''}`);
-  });
+  if (loads.marks.some((m) => Object.keys(m).length)) {  // not a site from before the marks
+    console.log('Relocan\'s start, ms after navigation (and the step from the one before), medians:');
+    steps.forEach(([, what], i) => {
+      const when = loads.marks.map((m) => at(m, i)).filter((t) => t !== undefined);
+      const step = i ? loads.marks.map((m) => at(m, i) - at(m, i - 1)).filter((t) => !Number.isNaN(t)) : [];
+      console.log(`  ${what}: ${median(when).toFixed(1)}${i ? ` (+${median(step).toFixed(1)})` : ''}`);
+    });
+  }
 
   const blank = await idle(browser, 'about:blank', 'blank page');
   const idleBare = await idle(browser, bareUrl, 'bare page');

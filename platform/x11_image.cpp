@@ -31,11 +31,12 @@ bool attach(X11Image *im) {
 
 bool x11_image_open(X11Image *im, Display *d, Window w, int width, int height) {
   *im = X11Image{};
-  // Pixels are red, green and blue fields; SDL may give the window a visual
-  // of the kind whose fields go through its colour map, which it makes the
-  // identity, so the same pixels show the same on both.
+  // Pixels are red, green and blue fields of 24 bits (a deeper window would
+  // take the byte left over for transparency); SDL may give the window a
+  // visual of the kind whose fields go through its colour map, which it
+  // makes the identity, so the same pixels show the same on both.
   XWindowAttributes a;
-  if (!XShmQueryExtension(d) || !XGetWindowAttributes(d, w, &a) ||
+  if (!XShmQueryExtension(d) || !XGetWindowAttributes(d, w, &a) || a.depth != 24 ||
       (a.visual->c_class != TrueColor && a.visual->c_class != DirectColor))
     return false;
   XImage *image = XShmCreateImage(d, a.visual, unsigned(a.depth), ZPixmap, nullptr, &im->shm, unsigned(width),

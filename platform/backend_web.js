@@ -13,6 +13,7 @@ mergeInto(LibraryManager.library, {
   // press that began there is held, as the desktop grabs the pointer.
   web_open_canvas__deps: ['$webCanvas'],
   web_open_canvas: function (title) {
+    performance.mark('relocan:window');
     document.title = UTF8ToString(title);
     webCanvas.context = Module.screen.getContext('2d', {alpha: false});
     var canvas = Module.canvas;
@@ -42,6 +43,7 @@ mergeInto(LibraryManager.library, {
   web_put_pixels__deps: ['$webCanvas'],
   web_put_pixels: function (rgba, x, y, w, h) {
     var c = webCanvas;
+    if (!c.image) performance.mark('relocan:present');
     if (!c.image || c.image.data.buffer !== HEAPU8.buffer || c.image.data.byteOffset !== rgba) {
       c.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480);
     }

@@ -24,6 +24,10 @@ var screenView = {
   bar: 0,         // page height kept for what is under the picture
 };
 
+// Where the start's time goes, for bench/web: relocan.js running (here),
+// its code and data in, main() called, the window open, the first present.
+performance.mark('relocan:script');
+
 var SCREEN_FRAME = 1;  // device pixels
 var SCREEN_PAGE = '#222';
 Module.screenFrame = SCREEN_FRAME;

@@ -2,8 +2,10 @@
 // (bare.html: one 640 x 480 canvas drawn at once, nothing to load), all in
 // one run of one browser: the size of what a school serves (plain and
 // gzipped), the time from navigation to the first picture (median of 11
-// loads), and the renderer's CPU time while the page sits idle for 30 s.
+// loads) and to the frame that shows it, where Relocan's start spends that
+// time, and the renderer's CPU time while the page sits idle for 30 s.
 // Usage: node bench/web/web_bench.mjs SITE-DIR   (web/build.sh makes one)
+// IDLE_S=N idles N s instead of 30, for a quick look at the rest.
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -14,21 +16,26 @@ import { Browser, Page, findChromium, poll, sleep } from '../../tests/web/browse
 
 const site = process.argv[2];
 const here = dirname(fileURLToPath(import.meta.url));
-const IDLE_S = 30, LOADS = 11;
+const IDLE_S = Number(process.env.IDLE_S) || 30, LOADS = 11;
 
 // The first picture: the time a canvas on the page holds a picture with a
 // lit pixel. The bare page puts it there; Relocan puts it into the canvas
 // it draws in and then shows that on the page's canvas (web/screen.js), so
 // the time is taken after that draw. Pixels are checked in the image and
-// region handed over, after the time is taken.
+// region handed over, after the time is taken. The frame that shows the
+// picture begins at the next animation frame of either page.
 const watchFrames = `
   const put = CanvasRenderingContext2D.prototype.putImageData;
   const draw = CanvasRenderingContext2D.prototype.drawImage;
   window.picture_ = 0;
   let lit = false;
+  const taken = (t) => {
+    window.picture_ = t;
+    requestAnimationFrame(() => { window.frame_ = performance.now(); });
+  };
   CanvasRenderingContext2D.prototype.drawImage = function () {
     draw.apply(this, arguments);
-    if (lit && !window.picture_ && this.canvas.isConnected) window.picture_ = performance.now();
+    if (lit && !window.picture_ && this.canvas.isConnected) taken(performance.now());
   };
   CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, x = 0, y = 0, w = image.width, h = image.height) {
     put.apply(this, arguments);
@@ -43,7 +50,7 @@ const watchFrames = `
         }
       }
     }
-    if (lit && this.canvas.isConnected) window.picture_ = t;
+    if (lit && this.canvas.isConnected) taken(t);
   };`;
 
 const median = (a) => [...a].sort((x, y) => x - y)[a.length >> 1];
@@ -69,18 +76,27 @@ async function idle(browser, url, what) {
   return cpu;
 }
 
+// Relocan's marks of its start (web/screen.js, web/index.html,
+// platform/backend_web.js), in order.
+const MARKS = [['relocan:script', 'relocan.js runs'], ['relocan:ready', 'code and data in'],
+  ['relocan:main', 'main() called'], ['relocan:window', 'window open'], ['relocan:present', 'first present']];
+
 // Navigation to the first picture, LOADS times, each in a new tab; the
-// first load of each is cold, the median is of them all.
+// first load of each is cold, the median is of them all. With each: the
+// frame that shows it and the page's marks, {name: ms}.
 async function firstPicture(browser, url) {
-  const times = [];
+  const times = [], frames = [], marks = [];
   for (let i = 0; i < LOADS; i++) {
     const page = await Page.open(browser, 1400, 1100);
     await page.send('Page.addScriptToEvaluateOnNewDocument', { source: watchFrames });
     await page.goto(url);
     times.push(await poll(() => page.eval('window.picture_'), 'the first picture'));
+    frames.push(await poll(() => page.eval('window.frame_'), 'the frame that shows the first picture'));
+    marks.push(await page.eval(`Object.fromEntries(performance.getEntriesByType('mark')
+      .filter((m) => m.name.startsWith('relocan:')).map((m) => [m.name, m.startTime]))`));
     await page.close();
   }
-  return times;
+  return { times, frames, marks };
 }
 
 const sizes = {};
@@ -104,11 +120,26 @@ const bareUrl = `http://127.0.0.1:${bareServer.address().port}/bare.html`;
 const browser = await Browser.launch(findChromium(), join(work, 'profile'), join(work, 'chromium.log'));
 try {
   const ms = (a) => a.map((t) => t.toFixed(0)).join(', ');
-  const barePicture = await firstPicture(browser, bareUrl);
-  const picture = await firstPicture(browser, url);
+  const bareLoads = await firstPicture(browser, bareUrl);
+  const loads = await firstPicture(browser, url);
+  const barePicture = bareLoads.times, picture = loads.times;
   console.log(`navigation to first picture, bare page: ${ms(barePicture)} ms (median ${median(barePicture).toFixed(1)})`);
   console.log(`navigation to first picture, Relocan: ${ms(picture)} ms (median ${median(picture).toFixed(1)}, ` +
     `${(median(picture) / median(barePicture)).toFixed(2)}x the bare page)`);
+  console.log(`navigation to the frame that shows it: bare page ${median(bareLoads.frames).toFixed(1)} ms, ` +
+    `Relocan ${median(loads.frames).toFixed(1)} ms ` +
+    `(${(median(loads.frames) / median(bareLoads.frames)).toFixed(2)}x)`);
+  // Medians of each mark and of each step to the next, over the same loads.
+  const steps = [...MARKS, [null, 'first picture']];
+  const at = (m, i) => (steps[i][0] ? m[steps[i][0]] : picture[loads.marks.indexOf(m)]);
+  if (loads.marks.some((m) => Object.keys(m).length)) {  // not a site from before the marks
+    console.log('Relocan\'s start, ms after navigation (and the step from the one before), medians:');
+    steps.forEach(([, what], i) => {
+      const when = loads.marks.map((m) => at(m, i)).filter((t) => t !== undefined);
+      const step = i ? loads.marks.map((m) => at(m, i) - at(m, i - 1)).filter((t) => !Number.isNaN(t)) : [];
+      console.log(`  ${what}: ${median(when).toFixed(1)}${i ? ` (+${median(step).toFixed(1)})` : ''}`);
+    });
+  }
 
   const blank = await idle(browser, 'about:blank', 'blank page');
   const idleBare = await idle(browser, bareUrl, 'bare page');

@@ -21,6 +21,9 @@
 //   offline: opened once, the page opens and plays with the network off; a
 //     rebuilt site replaces what the browser keeps.
 //   touch: a finger's drag on the picture is the program's, not a scroll.
+//   page: the page's own text (the status line, the record of each
+//     session) is shown once the program has started, and where its code
+//     cannot be had, with the page saying so.
 // None may leave an error in a page's console.
 // Usage: node web_test.mjs SITE-DIR GOLDEN-DIR CASE [ACTUAL.png]
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync, appendFileSync } from 'node:fs';
@@ -562,9 +565,9 @@ const cases = {
     const page = await open(600, 500);
     await page.goto(url);
     await started(page);
-    if (!(await page.eval('document.documentElement.scrollHeight > innerHeight'))) {
-      throw new Error('the page is too short to scroll, which this test needs');
-    }
+    // The record of each session under the picture, once the picture is shown.
+    await poll(() => page.eval('document.documentElement.scrollHeight > innerHeight'),
+      'the page to be long enough to scroll, which this test needs');
     await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
     const drag = async (x, y) => {
       await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
@@ -582,6 +585,27 @@ const cases = {
     const below = await page.eval("document.getElementById('records').getBoundingClientRect().top + 10");
     await drag(x, Math.min(below, 495));
     await poll(() => page.eval('scrollY > 0'), 'a drag under the picture to scroll the page');
+  },
+
+  async page({ open, url, work, serveSite, probe }) {
+    // Laid out and drawn, not only in the document.
+    const shown = (page) => page.eval(`['status', 'records'].every((id) =>
+      document.getElementById(id).checkVisibility())`);
+    const page = await open();
+    await page.goto(url);
+    await started(page);
+    await poll(() => shown(page), 'the page\'s text once the program has started');
+    // A site without its code: the program cannot start, and the page says
+    // so and offers the record as ever. Its errors (the missing file) are
+    // the point here.
+    const dir = join(work, 'no-code');
+    cpSync(site, dir, { recursive: true });
+    rmSync(join(dir, 'relocan.wasm'));
+    const broken = await probe(await serveSite(dir));
+    await poll(() => broken.eval(`document.getElementById('status').textContent.startsWith(
+      'Relocan stopped: Relocan could not be loaded')`), async () => `the page to say the program could not be loaded ` +
+      `(it says: ${await broken.eval("document.getElementById('status').textContent")})`);
+    if (!(await shown(broken))) throw new Error('the page\'s text is not shown when the program cannot be loaded');
   },
 };
 

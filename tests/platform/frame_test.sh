@@ -11,10 +11,13 @@ probe=$1 picture=$2
 x_session import compare convert xdotool
 fail() { echo "FAIL: $*"; echo "--- probe:"; cat "$work/out" "$work/err" 2> /dev/null; exit 1; }
 
-shown() { grep -qx shown "$work/out"; }
+shown() { grep -qx shown "$work/out" 2> /dev/null; }
 # show_at K WAY: the probe's window at scale K went WAY and equals the picture magnified K times.
 show_at() {
   local k=$1 way=$2
+  # Gone before the probe starts: the shell opens its output only in the
+  # background, and the last probe's "shown" must not be read for this one.
+  rm -f "$work/out" "$work/err"
   "$probe" "$picture" "$k" > "$work/out" 2> "$work/err" &
   child_pid=$!
   wait_for "the picture at scale $k" shown

@@ -11,7 +11,7 @@
 #         and sanitizer libraries
 set -euo pipefail
 mode=${1:-run}
-need=(cmake g++ pkg-config libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev zlib1g-dev xfonts-75dpi fontconfig)
+need=(cmake g++ pkg-config libsdl2-dev libx11-dev libxext-dev libfreetype-dev libfontconfig-dev zlib1g-dev xfonts-75dpi fontconfig)
 want=()
 case $mode in
   test)

@@ -2,13 +2,16 @@
 // its palette, magnified by whole pixels on large desktops, and turns SDL
 // events into CVevents. The surface is presented only when pixels changed,
 // and while no tick could change anything the window sleeps until the next
-// event instead of ticking.
+// event instead of ticking. Under X11 the frames go through an image shared
+// with the server, in bands (x11_image.h); elsewhere, or where the server
+// cannot share memory, through SDL's window surface.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -23,6 +26,7 @@
 #include "input.h"
 #include "surface.h"
 #include "window_pixels.h"
+#include "x11_image.h"
 
 namespace {
 
@@ -37,13 +41,16 @@ struct Sdl {
   Uint32 shown[256];      // each index as a pixel of the window's own 32-bit format,
   Uint32 shownformat;     // made for this format
   unsigned shownversion;  // and this palette
+  X11Image image;         // the window's pixels shared with the X server, when it can
+  SDL_PixelFormat *imageformat;
+  bool imagetried;        // whether one was asked for since the window was made
   Pump pump;              // repaints, text and ticks to hand out
   Uint32 mark;
   bool closing;           // the window is being taken down
   XErrorHandler xerror;   // the handler before ours
 };
 
-Sdl sdl = {false, nullptr, {}, 0, 1, nullptr, ~0u, {}, 0, ~0u, {}, 0, false, nullptr};
+Sdl sdl = {false, nullptr, {}, 0, 1, nullptr, ~0u, {}, 0, ~0u, {}, nullptr, false, {}, 0, false, nullptr};
 
 // SDL wakes its own wait with a message sent to the window over a second
 // connection. One still in flight when the window is destroyed fails, and
@@ -100,18 +107,12 @@ void magnify(const SurfaceRect &r) {
   }
 }
 
-// Straight into a window of 32-bit pixels: one row made, then copied
-// scale - 1 times down.
-void show_rows(const SurfaceRect &r, SDL_Surface *screen) {
+// Rows [y0, y1) of the rectangle into window pixels at out (pitch bytes a
+// row, the window's origin).
+void show_rows(const SurfaceRect &r, int y0, int y1, uint8_t *out, size_t pitch) {
   const int k = sdl.scale;
-  const uint8_t *src = surface_pixels();
-  uint8_t *dst = static_cast<uint8_t *>(screen->pixels);
-  const size_t pitch = size_t(screen->pitch), n = size_t(r.x1 - r.x0) * k * sizeof(Uint32);
-  for (int y = r.y0; y < r.y1; y++) {
-    uint8_t *first = dst + size_t(y) * k * pitch + size_t(r.x0) * k * sizeof(Uint32);
-    window_row(src + size_t(y) * SURFACE_W + r.x0, r.x1 - r.x0, sdl.shown, k, reinterpret_cast<uint32_t *>(first));
-    for (int i = 1; i < k; i++) std::memcpy(first + i * pitch, first, n);
-  }
+  window_block(surface_pixels() + size_t(y0) * SURFACE_W + r.x0, SURFACE_W, r.x1 - r.x0, y1 - y0, sdl.shown, k,
+               out + size_t(y0) * k * pitch + size_t(r.x0) * k * sizeof(Uint32), pitch);
 }
 
 // Whether the window takes 32-bit pixels straight: its surface must be of
@@ -121,6 +122,54 @@ bool shows_direct(const SDL_Surface *screen) {
          screen->h >= SURFACE_H * sdl.scale && sdl.scale >= 1 && sdl.scale <= 4;
 }
 
+void make_shown(const SDL_PixelFormat *format) {
+  if (sdl.shownformat != format->format || sdl.shownversion != surface_palette_version()) load_shown(format);
+}
+
+void close_image(void) {
+  x11_image_close(&sdl.image);
+  if (sdl.imageformat) SDL_FreeFormat(sdl.imageformat);
+  sdl.imageformat = nullptr;
+  sdl.imagetried = false;
+}
+
+// The image shared with the X server, made at the first present: false on
+// any other window system, or where the server cannot share it.
+bool have_image(void) {
+  if (sdl.imagetried) return sdl.imageformat != nullptr;
+  sdl.imagetried = true;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(sdl.window, &info) || info.subsystem != SDL_SYSWM_X11 || sdl.scale < 1 || sdl.scale > 4)
+    return false;
+  if (!x11_image_open(&sdl.image, info.info.x11.display, info.info.x11.window, SURFACE_W * sdl.scale,
+                      SURFACE_H * sdl.scale))
+    return false;
+  Uint32 format = SDL_MasksToPixelFormatEnum(32, sdl.image.red, sdl.image.green, sdl.image.blue, 0);
+  sdl.imageformat = format == SDL_PIXELFORMAT_UNKNOWN ? nullptr : SDL_AllocFormat(format);
+  if (!sdl.imageformat) x11_image_close(&sdl.image);
+  return sdl.imageformat != nullptr;
+}
+
+// Bands of about this many window rows: the server copies one while the
+// next is filled. Larger bands overlap less; each band is a request, and
+// waking the server for it costs as much as a few rows (measured here: 30
+// to 100 rows do equally well, a whole frame is 10 to 50 % slower).
+constexpr int BAND_WINDOW_ROWS = 60;
+
+// Through the shared image, band by band, waiting for the server once.
+void show_shared(const SurfaceRect &r) {
+  const int k = sdl.scale;
+  make_shown(sdl.imageformat);
+  const int band = std::max(1, BAND_WINDOW_ROWS / k);
+  for (int y = r.y0; y < r.y1; y += band) {
+    int y1 = std::min(r.y1, y + band);
+    show_rows(r, y, y1, x11_image_pixels(&sdl.image), x11_image_pitch(&sdl.image));
+    x11_image_send(&sdl.image, r.x0 * k, y * k, (r.x1 - r.x0) * k, (y1 - y) * k);
+  }
+  x11_image_wait(&sdl.image);
+}
+
 }  // namespace
 
 void backend_present(void) {
@@ -128,14 +177,14 @@ void backend_present(void) {
   if (sdl.paletteversion != surface_palette_version()) load_palette();
   SurfaceRect r;
   if (!surface_take_dirty(&r)) return;
+  if (have_image()) return show_shared(r);
   SDL_Surface *screen = SDL_GetWindowSurface(sdl.window);
   if (!screen) return;
   const int k = sdl.scale;
   SDL_Rect rect = {r.x0 * k, r.y0 * k, (r.x1 - r.x0) * k, (r.y1 - r.y0) * k};
   if (shows_direct(screen) && SDL_LockSurface(screen) == 0) {
-    if (sdl.shownformat != screen->format->format || sdl.shownversion != surface_palette_version())
-      load_shown(screen->format);
-    show_rows(r, screen);
+    make_shown(screen->format);
+    show_rows(r, r.y0, r.y1, static_cast<uint8_t *>(screen->pixels), size_t(screen->pitch));
     SDL_UnlockSurface(screen);
   } else {
     // Any other window: the indexed copy, converted by SDL's blit.
@@ -217,6 +266,8 @@ InputRecord translate(const SDL_Event &e) {
 }  // namespace
 
 uint32_t backend_window_id(void) { return sdl.window ? SDL_GetWindowID(sdl.window) : 0; }
+
+bool backend_shares_pixels(void) { return sdl.imageformat != nullptr; }
 
 void CVPcreatewindow(const char *title, int scale) {
   sdl.scalerequest = scale >= 1 && scale <= 4 ? scale : 0;
@@ -316,6 +367,7 @@ void CVPclose(void) {
   sdl.closing = true;
   surface_close();
   pump_stop(sdl.pump);
+  close_image();
   if (sdl.indexed) SDL_FreeSurface(sdl.indexed);
   sdl.indexed = nullptr;
   sdl.scale = 1;

@@ -29,7 +29,7 @@ cpack -G DEB -B "$work/pkg" --config "$build/CPackConfig.cmake" > "$work/cpack.l
 deb=$(ls "$work"/pkg/relocan_*.deb 2> /dev/null | head -n1)
 [ -n "$deb" ] || fail "no package was made: $(cat "$work/cpack.log")"
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in xfonts-75dpi fontconfig libsdl2-2.0-0 libfreetype6 libfontconfig1 libx11-6 libc6; do
+for d in xfonts-75dpi fontconfig libsdl2-2.0-0 libfreetype6 libfontconfig1 libx11-6 libxext6 libc6; do
   [[ ", $depends," == *", $d"[\ ,]* ]] || fail "Depends lacks $d: $depends"
 done
 

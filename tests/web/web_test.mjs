@@ -602,7 +602,8 @@ const cases = {
     cpSync(site, dir, { recursive: true });
     rmSync(join(dir, 'relocan.wasm'));
     const broken = await probe(await serveSite(dir));
-    await poll(() => broken.eval(`document.getElementById('status').textContent.startsWith(
+    // Asked again until the page has its text: the document may not be there yet.
+    await poll(() => broken.eval(`document.getElementById('status')?.textContent.startsWith(
       'Relocan stopped: Relocan could not be loaded')`), async () => `the page to say the program could not be loaded ` +
       `(it says: ${await broken.eval("document.getElementById('status').textContent")})`);
     if (!(await shown(broken))) throw new Error('the page\'s text is not shown when the program cannot be loaded');

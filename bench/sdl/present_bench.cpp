@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "../ratios.h"
 #include "backend_sdl.h"
@@ -56,9 +57,28 @@ void BM_UpdateWindowSurface(benchmark::State &st, int k) {
   for (auto _ : st) SDL_UpdateWindowSurface(w);
 }
 
+// The same update of a frame that changed since the last one, as every
+// present is: the window surface is rewritten before each update, outside
+// the time. Above, the server is sent the very bytes it copied last time,
+// still in its cache; here they come fresh from the program's writes.
+void BM_UpdateChangedWindowSurface(benchmark::State &st, int k) {
+  if (!open_window(st, k)) return;
+  SDL_Window *w = SDL_GetWindowFromID(backend_window_id());
+  SDL_Surface *s = w ? SDL_GetWindowSurface(w) : nullptr;
+  if (!s) return st.SkipWithError("no window surface");
+  int frame = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    std::memset(s->pixels, 0x20 + (frame++ & 0x3f), size_t(s->pitch) * size_t(s->h));
+    st.ResumeTiming();
+    SDL_UpdateWindowSurface(w);
+  }
+}
+
 #define AT_SCALE(k)                                              \
   BENCHMARK_CAPTURE(BM_Present, scale##k, k)->Unit(benchmark::kMicrosecond); \
-  BENCHMARK_CAPTURE(BM_UpdateWindowSurface, scale##k, k)->Unit(benchmark::kMicrosecond)
+  BENCHMARK_CAPTURE(BM_UpdateWindowSurface, scale##k, k)->Unit(benchmark::kMicrosecond); \
+  BENCHMARK_CAPTURE(BM_UpdateChangedWindowSurface, scale##k, k)->Unit(benchmark::kMicrosecond)
 AT_SCALE(1);
 AT_SCALE(2);
 AT_SCALE(3);
@@ -72,6 +92,10 @@ int main(int argc, char **argv) {
                                  {"BM_Present/scale2", "BM_UpdateWindowSurface/scale2", 1.3},
                                  {"BM_Present/scale3", "BM_UpdateWindowSurface/scale3", 1.3},
                                  {"BM_Present/scale4", "BM_UpdateWindowSurface/scale4", 1.3},
+                                 {"BM_Present/scale1", "BM_UpdateChangedWindowSurface/scale1", 1.3},
+                                 {"BM_Present/scale2", "BM_UpdateChangedWindowSurface/scale2", 1.3},
+                                 {"BM_Present/scale3", "BM_UpdateChangedWindowSurface/scale3", 1.3},
+                                 {"BM_Present/scale4", "BM_UpdateChangedWindowSurface/scale4", 1.3},
                                  {"BM_Present/scale2", "BM_Present/scale1", 0},
                                  {"BM_Present/scale3", "BM_Present/scale1", 0},
                                  {"BM_Present/scale4", "BM_Present/scale1", 0}});

@@ -50,30 +50,27 @@ void BM_Present(benchmark::State &st, int k) {
 }
 
 // What SDL does for the same window with nothing to convert or magnify.
-void BM_UpdateWindowSurface(benchmark::State &st, int k) {
-  if (!open_window(st, k)) return;
-  SDL_Window *w = SDL_GetWindowFromID(backend_window_id());
-  if (!w || !SDL_GetWindowSurface(w)) return st.SkipWithError("no window surface");
-  for (auto _ : st) SDL_UpdateWindowSurface(w);
-}
-
-// The same update of a frame that changed since the last one, as every
-// present is: the window surface is rewritten before each update, outside
-// the time. Above, the server is sent the very bytes it copied last time,
-// still in its cache; here they come fresh from the program's writes.
-void BM_UpdateChangedWindowSurface(benchmark::State &st, int k) {
+// With `changed`, the update of a frame that changed since the last one, as
+// every present is: the window surface is rewritten before each update,
+// outside the time. Without, the server is sent the very bytes it copied
+// last time, still in its cache; with, they come fresh from our writes.
+void update_window_surface(benchmark::State &st, int k, bool changed) {
   if (!open_window(st, k)) return;
   SDL_Window *w = SDL_GetWindowFromID(backend_window_id());
   SDL_Surface *s = w ? SDL_GetWindowSurface(w) : nullptr;
   if (!s) return st.SkipWithError("no window surface");
   int frame = 0;
   for (auto _ : st) {
-    st.PauseTiming();
-    std::memset(s->pixels, 0x20 + (frame++ & 0x3f), size_t(s->pitch) * size_t(s->h));
-    st.ResumeTiming();
+    if (changed) {
+      st.PauseTiming();
+      std::memset(s->pixels, 0x20 + (frame++ & 0x3f), size_t(s->pitch) * size_t(s->h));
+      st.ResumeTiming();
+    }
     SDL_UpdateWindowSurface(w);
   }
 }
+void BM_UpdateWindowSurface(benchmark::State &st, int k) { update_window_surface(st, k, false); }
+void BM_UpdateChangedWindowSurface(benchmark::State &st, int k) { update_window_surface(st, k, true); }
 
 #define AT_SCALE(k)                                              \
   BENCHMARK_CAPTURE(BM_Present, scale##k, k)->Unit(benchmark::kMicrosecond); \
